@@ -1,0 +1,521 @@
+#pragma once
+// The scene-and-object runtime: objects (nodes) with a transform and
+// components, the callbacks the runtime makes on components, templates,
+// destruction, scenes and the frame loop.
+//
+// ---------------------------------------------------------------------------
+// One frame (Runtime::frame), in this order:
+//   1. Clocks advance by the frame time (see time.h); services begin the frame
+//      (input takes its snapshot).
+//   2. Start pass: onStart for every component that has not started yet and
+//      is enabled on an active object, in creation order.
+//   3. Fixed steps: as many as game time owes (none at time scale 0). Each
+//      step runs a start pass, then onFixedStep on every started component.
+//   4. Start pass again, then onFrame on every started component.
+//   5. Routine pass: routines waiting for the next frame, game seconds or
+//      real seconds resume, in the order they were started. A wait set in
+//      this frame resumes in a later one.
+//   6. onLateFrame, then onAfterRender, then onGui, on started components.
+//   7. End-of-frame pass: routines waiting for the end of the frame resume,
+//      including those that began waiting earlier in this same frame.
+//   8. Destruction: delayed destroys that fell due are requested; every
+//      requested object is destroyed (onDisable, then onDestroy, children
+//      with their parent), and references to it test as gone from now on.
+//   9. A requested scene load takes effect (see below).
+//  10. Services end the frame.
+// Within each callback, components are called in creation order, so a
+// seeded run replays exactly. Only enabled components of active objects
+// whose destroy has not been requested get callbacks.
+//
+// Component lifecycle: onCreate (once, when its object is first active),
+// onEnable (each time it becomes enabled on an active object), onStart
+// (once, before its first fixed step or frame), onFixedStep, onFrame,
+// onLateFrame, onAfterRender, onGui, onDisable (each time it stops being
+// enabled and active), onDestroy (once, when its object is destroyed, if it
+// was created), onApplicationPause(bool) on every active component.
+//
+// Building: a scene's builder, or a template's, first makes all its objects
+// and components with no callbacks; then onCreate and onEnable run, object
+// by object in creation order. So every object of a scene exists before the
+// first onCreate of that scene, and a component made by a template gets its
+// onStart only after the code that instantiated it has finished (in the next
+// start pass), never in the middle of the caller's field writes.
+//
+// Destroying, exactly:
+//   - destroy(node): the node and its children are "destroy requested" at
+//     once. From then on they are no longer found by name or tag, get no
+//     callbacks and answer no messages, and their routines have ended. Their
+//     memory, their components and every reference to them stay valid until
+//     step 8 of the current frame; after it, references test as gone.
+//   - destroy(node, seconds): nothing changes until that much game time has
+//     passed (it stands still at time scale 0); at the end of the frame in
+//     which it falls due the node is requested and destroyed in one go.
+//   - Destroying during iteration (a callback that destroys others, or
+//     itself) is safe: nothing is freed before step 8.
+//
+// Activation: setActive(false) ends the routines of every component of the
+// object and its children and calls onDisable on the enabled ones;
+// setActive(true) calls onCreate (first time) and onEnable. Inactive objects
+// are not found by name or tag.
+//
+// Scenes: registerScene(name, builder). loadScene(name) takes effect at the
+// end of the frame: every object not kept across loads is destroyed, the new
+// scene is built, and timeSinceLevelLoad restarts. loadSceneInBackground
+// returns a SceneLoad whose progress climbs over a few frames to 0.9 and
+// waits there until activation is allowed; the switch then happens at the
+// end of that frame, progress becomes 1 and isDone true.
+// ---------------------------------------------------------------------------
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/messages.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/time.h"
+
+namespace eng {
+
+class Runtime;
+class Node;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    Node& node() const { return *node_; }
+    Runtime& runtime() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled, on an object active in the hierarchy, and not being destroyed.
+    bool isActiveAndEnabled() const;
+
+    // Callbacks (see the lifecycle at the top of this file).
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onFixedStep() {}
+    virtual void onFrame() {}
+    virtual void onLateFrame() {}
+    virtual void onAfterRender() {}
+    virtual void onGui() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+
+    // The names this component answers; see messages.h and ENG_MESSAGES.
+    virtual const MessageTable* messages() const { return nullptr; }
+
+    // Routines owned by this component (see routine.h).
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+
+    // Shortcuts to the component's object.
+    template <class T>
+    T* getComponent() const;
+    Time& time() const;
+    Log& log() const;
+
+private:
+    friend class Runtime;
+    friend class Node;
+    Node* node_ = nullptr;
+    std::uint64_t order_ = 0;     // creation order across the whole run
+    bool enabled_ = true;
+    bool created_ = false;        // onCreate has run
+    bool live_ = false;           // onEnable ran and onDisable has not since
+    bool started_ = false;
+    bool startQueued_ = false;
+};
+
+// A template: a builder of an object tree, returning its root.
+struct Template {
+    std::string name;
+    std::function<Node&(Runtime&)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+class Node {
+public:
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    ~Node();
+
+    Runtime& runtime() const { return *runtime_; }
+    NodeRef ref() { return NodeRef(this); }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+    bool destroyRequested() const { return destroyRequested_; }
+
+    // Transform. Rotation and scale compose from the parent; positions
+    // inherit the parent's rotation and scale.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = q; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    Vec3 lossyScale() const;
+    // World point of a point given in this node's local space, and back.
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+    Node* parent() const { return parent_; }
+    // keepWorld: the world position, rotation and scale stay as they were.
+    void setParent(Node* parent, bool keepWorld = true);
+    const std::vector<Node*>& children() const { return children_; }
+    // Direct child by name, or null.
+    Node* findChild(std::string_view name) const;
+    Node* root();
+
+    // Components.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args);
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    std::vector<T*> getComponents() const;
+    // This object first, then its children depth first in sibling order.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    // This object first, then its parents upward.
+    template <class T>
+    T* getComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Returns true when at least one component answered.
+    bool sendMessage(std::string_view name, Send mode = Send::RequireReceiver) {
+        return deliver(name, MessageArg{}, mode);
+    }
+    template <class A>
+    bool sendMessage(std::string_view name, A&& arg, Send mode = Send::RequireReceiver) {
+        return deliver(name, detail::toArg(std::forward<A>(arg)), mode);
+    }
+
+    // Survive scene loads (the whole tree of this root).
+    void keepAcrossLoads();
+    bool keptAcrossLoads() const { return keep_; }
+
+private:
+    friend class Runtime;
+    friend class NodeRef;
+    Node(Runtime& rt, std::string name);
+    bool deliver(std::string_view name, const MessageArg& arg, Send mode);
+    void attachComponent(std::unique_ptr<Component> c);
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    Runtime* runtime_;
+    std::shared_ptr<detail::Life> life_ = std::make_shared<detail::Life>();
+    std::string name_;
+    std::string tag_ = "Untagged";
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t order_ = 0;
+    bool activeSelf_ = true;
+    bool destroyRequested_ = false;
+    bool keep_ = false;
+};
+
+// A background scene load.
+class SceneLoad {
+public:
+    const std::string& sceneName() const { return scene_; }
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowActivation() const { return allow_; }
+    void setAllowActivation(bool allow) { allow_ = allow; }
+
+private:
+    friend class Runtime;
+    std::string scene_;
+    float progress_ = 0.0f;
+    int framesLoaded_ = 0;
+    bool allow_ = true;
+    bool done_ = false;
+};
+
+// A platform service (input, audio, preferences store, ...). The runtime owns
+// one of each kind; each kind's header says what it offers and how a backend
+// supplies it. A kind with a static `std::unique_ptr<S> makeDefault(Runtime&)`
+// is made on first use when no backend has installed one.
+class Service {
+public:
+    virtual ~Service() = default;
+    virtual void beginFrame() {}
+    virtual void endFrame() {}
+};
+
+namespace detail {
+struct RoutineTask;
+}
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Log& log() { return log_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+
+    // Objects ---------------------------------------------------------------
+    // A new empty object. Outside a builder it is live at once, so a
+    // component added to it gets onCreate and onEnable during addComponent.
+    Node& createNode(std::string name, Node* parent = nullptr);
+    Node& instantiate(const Template& tpl, Vec3 position, Quat rotation = Quat::identity(), Node* parent = nullptr);
+    void destroy(Node& node);
+    void destroy(Node& node, float delaySeconds);
+
+    // Active objects whose destroy has not been requested, in creation order.
+    Node* findByName(std::string_view name) const;
+    Node* findByTag(std::string_view tag) const;
+    std::vector<Node*> findAllByName(std::string_view name) const;
+    std::vector<Node*> findAllByTag(std::string_view tag) const;
+    template <class T>
+    T* findComponent() const;  // first enabled component of type T on an active object
+    std::size_t nodeCount() const { return nodes_.size(); }
+
+    // Scenes ----------------------------------------------------------------
+    using SceneBuilder = std::function<void(Runtime&)>;
+    void registerScene(std::string name, SceneBuilder builder);
+    bool hasScene(std::string_view name) const;
+    // Takes effect at the end of the frame. An unknown name is logged and ignored.
+    bool loadScene(std::string_view name);
+    // Null (and logged) for an unknown name.
+    std::shared_ptr<SceneLoad> loadSceneInBackground(std::string_view name);
+    const std::string& activeSceneName() const { return activeScene_; }
+    // Frames a background load takes to reach 0.9.
+    void setBackgroundLoadFrames(int frames) { backgroundLoadFrames_ = frames < 1 ? 1 : frames; }
+    // Builds a scene now, outside the frame loop (start-up and tests).
+    void loadSceneNow(std::string_view name);
+
+    // Frame loop --------------------------------------------------------------
+    // One whole frame of `realDeltaMicros` (at least 1) real time.
+    void frame(std::int64_t realDeltaMicros);
+    // Test drivers: one fixed step alone (game and real time advance by one
+    // step, no frame callbacks), or one frame without fixed steps.
+    void fixedStepOnly();
+    void frameWithoutFixedSteps(std::int64_t realDeltaMicros);
+
+    int targetFrameRate() const { return targetFrameRate_; }
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    void applicationPause(bool paused);
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // A development pause: logged, and the game goes on.
+    void debugBreak();
+
+    // Services ----------------------------------------------------------------
+    template <class S>
+    S& service();
+    template <class S>
+    S* findService() const;
+    template <class S>
+    S& setService(std::unique_ptr<S> s);
+
+    // Internals used by Node, Component and routines.
+    void componentAdded(Component& c);
+    void setComponentEnabled(Component& c, bool on);
+    void nodeActivated(Node& n, bool active);
+    RoutineId startRoutine(Component& owner, Routine routine);
+    void stopRoutine(Component& owner, RoutineId id);
+    void stopRoutines(const Component& owner);
+
+private:
+    friend class Node;
+    void runStartPass();
+    void runFixedStep();
+    void runFramePasses();
+    void resumeRoutines(bool endOfFrame);
+    void processDestruction();
+    void destroyNow(Node& node);
+    void switchScene(const std::string& name);
+    void wakeAfterBuild(std::size_t firstNode);
+    void wakeNode(Node& n);
+    void sleepComponent(Component& c);
+    void compact();
+    bool callable(const Component& c) const;
+    template <class F>
+    void forEachStarted(F&& f);
+
+    Log log_;
+    Time time_;
+    std::vector<std::unique_ptr<Node>> nodes_;          // creation order
+    std::vector<Component*> components_;                 // creation order
+    std::vector<Component*> startQueue_;
+    std::vector<std::unique_ptr<detail::RoutineTask>> routines_;
+    struct Delayed {
+        NodeRef node;
+        std::int64_t dueScaledMicros;
+    };
+    std::vector<Delayed> delayed_;
+    std::unordered_map<std::string, SceneBuilder> scenes_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    std::vector<std::shared_ptr<SceneLoad>> loads_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
+    std::uint64_t nextOrder_ = 1;
+    std::uint64_t nextRoutine_ = 1;
+    int building_ = 0;          // >0 while a scene or template builder runs
+    bool destroyPending_ = false;
+    bool componentsRemoved_ = false;
+    int backgroundLoadFrames_ = 5;
+    int targetFrameRate_ = -1;
+    bool quitRequested_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Inline and template definitions.
+
+inline NodeRef::NodeRef(Node* node) {
+    if (node) {
+        life_ = node->life_;
+        node_ = node;
+    }
+}
+
+template <class T>
+Ref<T>::Ref(T* component) {
+    if (component) {
+        life_ = NodeRef(&component->node()).life_;
+        ptr_ = component;
+    }
+}
+
+inline Runtime& Component::runtime() const { return node_->runtime(); }
+inline Time& Component::time() const { return runtime().time(); }
+inline Log& Component::log() const { return runtime().log(); }
+
+template <class T>
+T* Component::getComponent() const {
+    return node_->getComponent<T>();
+}
+
+template <class T, class... Args>
+T& Node::addComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    attachComponent(std::move(owned));
+    return ref;
+}
+
+template <class T>
+T* Node::getComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Node::getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+void Node::collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            out.push_back(t);
+            if (firstOnly) return;
+        }
+    }
+    for (const Node* child : children_) {
+        child->collectInChildren(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+T* Node::getComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    collectInChildren(out, includeInactive, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> Node::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    collectInChildren(out, includeInactive, false);
+    return out;
+}
+
+template <class T>
+T* Node::getComponentInParent() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (T* t = n->getComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+T* Runtime::findComponent() const {
+    for (Component* c : components_)
+        if (auto* t = dynamic_cast<T*>(c); t && callable(*c)) return t;
+    return nullptr;
+}
+
+template <class S>
+S* Runtime::findService() const {
+    for (const auto& [type, s] : services_)
+        if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
+    return nullptr;
+}
+
+template <class S>
+S& Runtime::setService(std::unique_ptr<S> s) {
+    S& ref = *s;
+    for (auto& [type, existing] : services_) {
+        if (type == std::type_index(typeid(S))) {
+            existing = std::move(s);
+            return ref;
+        }
+    }
+    services_.emplace_back(std::type_index(typeid(S)), std::move(s));
+    return ref;
+}
+
+template <class S>
+S& Runtime::service() {
+    if (S* s = findService<S>()) return *s;
+    return setService<S>(S::makeDefault(*this));
+}
+
+}  // namespace eng

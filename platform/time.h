@@ -1,0 +1,66 @@
+#pragma once
+// The game clock.
+//
+// All clocks count whole microseconds, so a run replays exactly. Game
+// ("scaled") time advances by the frame time multiplied by the time scale;
+// real ("unscaled") time by the frame time alone. The time scale is one value
+// for the whole run: scene loads do not reset it.
+//
+// Fixed steps: each frame runs as many fixed steps as game time owes (game
+// time minus the time already stepped, in whole steps), before the frame's
+// own callbacks. None run at time scale 0. At most kMaxFixedStepsPerFrame run
+// in one frame; a longer debt (a hitch of over a second of game time) is
+// dropped so that a slow frame does not snowball into slower ones.
+
+#include <cstdint>
+
+namespace eng {
+
+class Time {
+public:
+    static constexpr int kMaxFixedStepsPerFrame = 25;
+
+    // Seconds of game time since the last frame; inside a fixed step, the step.
+    float deltaTime() const;
+    // Seconds of real time since the last frame.
+    float unscaledDeltaTime() const;
+    // Game time since the start; inside a fixed step, the time of that step.
+    float time() const;
+    // Real time since the start.
+    float realtimeSinceStartup() const;
+    // Game time since the active scene was loaded.
+    float timeSinceLevelLoad() const;
+
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale);  // negative or non-finite values are taken as 0
+
+    float fixedDeltaTime() const { return static_cast<float>(fixedStepMicros_) / 1e6f; }
+    void setFixedDeltaTime(float seconds);  // at least one microsecond
+
+    std::int64_t frameCount() const { return frameCount_; }
+    bool inFixedStep() const { return inFixedStep_; }
+
+    // Raw clocks, for the runtime and tests.
+    std::int64_t realMicros() const { return realMicros_; }
+    std::int64_t scaledMicros() const { return scaledMicros_; }
+    std::int64_t fixedMicros() const { return fixedMicros_; }
+    std::int64_t fixedStepMicros() const { return fixedStepMicros_; }
+
+private:
+    friend class Runtime;
+    void advance(std::int64_t realDeltaMicros);
+    int owedFixedSteps();  // drops a debt beyond the per-frame cap
+
+    std::int64_t realMicros_ = 0;
+    std::int64_t scaledMicros_ = 0;
+    std::int64_t fixedMicros_ = 0;     // game time covered by fixed steps so far
+    std::int64_t realDelta_ = 0;
+    std::int64_t scaledDelta_ = 0;
+    std::int64_t levelLoadMicros_ = 0; // scaled time at the last scene load
+    std::int64_t fixedStepMicros_ = 20000;
+    std::int64_t frameCount_ = 0;
+    float timeScale_ = 1.0f;
+    bool inFixedStep_ = false;
+};
+
+}  // namespace eng
