@@ -25,6 +25,8 @@
 // other effect.
 
 #include <any>
+#include <cstddef>
+#include <new>
 #include <functional>
 #include <string>
 #include <string_view>

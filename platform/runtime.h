@@ -245,6 +245,7 @@ private:
     std::uint64_t order_ = 0;
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
+    bool dead_ = false;  // destroyed; freed when the runtime compacts
     bool keep_ = false;
 };
 
@@ -355,6 +356,7 @@ public:
     RoutineId startRoutine(Component& owner, Routine routine);
     void stopRoutine(Component& owner, RoutineId id);
     void stopRoutines(const Component& owner);
+    bool inEndOfFramePass() const { return inEndOfFrame_; }
 
 private:
     friend class Node;
@@ -365,6 +367,8 @@ private:
     void processDestruction();
     void destroyNow(Node& node);
     void switchScene(const std::string& name);
+    void endOfFrameWork();
+    void advanceBackgroundLoads();
     void wakeAfterBuild(std::size_t firstNode);
     void wakeNode(Node& n);
     void sleepComponent(Component& c);
@@ -397,6 +401,7 @@ private:
     int backgroundLoadFrames_ = 5;
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;
+    bool inEndOfFrame_ = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,48 @@
+#pragma once
+// The runtime's record of one running top-level routine (internal).
+
+#include <coroutine>
+#include <cstdint>
+#include <string>
+
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace eng {
+class Runtime;
+class Component;
+
+namespace detail {
+
+struct RoutineTask {
+    std::uint64_t id = 0;
+    Runtime* runtime = nullptr;
+    Component* owner = nullptr;
+    NodeRef ownerLife;                    // gone once the owner's object is destroyed
+    Routine::Handle root;                 // owned: destroyed with the task
+    std::coroutine_handle<> resumePoint;  // innermost suspended routine
+    WaitKind wait = WaitKind::None;
+    std::int64_t waitFrame = 0;           // frame in which the wait began
+    std::int64_t until = 0;               // for timed waits, in the wait's own clock
+    bool waitEndPass = false;             // the wait began during an end-of-frame pass
+    bool finished = false;
+    bool stopped = false;
+    bool running = false;
+    bool failed = false;
+    std::string error;
+
+    RoutineTask() = default;
+    RoutineTask(const RoutineTask&) = delete;
+    RoutineTask& operator=(const RoutineTask&) = delete;
+    ~RoutineTask() {
+        if (root) root.destroy();
+    }
+
+    void resume();
+    // Ends the routine; its frame is freed at the end of the frame, never
+    // while it is running.
+    void stop() { stopped = true; }
+};
+
+}  // namespace detail
+}  // namespace eng
