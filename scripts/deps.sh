@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libstb-dev nlohmann-json3-dev
 )
 
 missing=()
