@@ -1,0 +1,162 @@
+#pragma once
+// The game-services client: sign-in, leaderboards, achievements and saved
+// games.
+//
+// This build keeps everything on the machine: scores, achievement progress
+// and saved games live in "gameservices.sqlite" in the data folder, each
+// change in one transaction. Sign-in is local and always lasts for the run
+// only; the game signs in again at start.
+//
+// Requests return at once and answer by callback on a later frame (as the
+// frame begins), never inside the call; the work itself (the store read or
+// written) is done just before the answer is delivered. An answer whose
+// listener is gone is dropped, but the work is still done. Tests can script
+// the status of the next sign-in, open, read and commit calls.
+//
+// Saved games: open by name (an absent one is created empty). The store may
+// hold several versions of one name (a conflict, as when two devices saved);
+// opening resolves it automatically by keeping the version with the longest
+// played time (the newest on a tie) and dropping the others. A handle from
+// open can be read until it is committed; commit replaces the version it was
+// opened from and closes the handle. Data is at most 3 MiB, a cover image at most 800 KiB and
+// must be a PNG.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/listener.h"
+#include "platform/runtime.h"
+
+namespace eng {
+
+class SqliteFile;
+
+enum class GsStatus {
+    Success,
+    NotSignedIn,
+    InvalidArgument,  // bad name, id, handle, or data too large
+    Failed,           // the service refused (scripted) or the store failed
+};
+const char* toString(GsStatus status);
+
+enum class GsConflictPolicy { LongestPlayedTime };
+
+// An opened saved game, and the metadata of a committed one.
+struct SavedGame {
+    std::string name;
+    std::string description;
+    std::int64_t playedMillis = 0;
+    std::int64_t modifiedUnixMillis = 0;
+    std::vector<std::uint8_t> coverPng;
+    std::uint64_t handle = 0;  // 0 once committed or when not open
+    bool isOpen() const { return handle != 0; }
+};
+
+struct SavedGameUpdate {
+    std::string description;
+    std::int64_t playedMillis = 0;
+    std::vector<std::uint8_t> coverPng;  // empty: no cover
+};
+
+// What a headless "screen" of the services showed.
+struct GsScreen {
+    std::string kind;  // "leaderboard" or "achievements"
+    std::string id;    // the leaderboard id; empty for all achievements
+    bool operator==(const GsScreen&) const = default;
+};
+
+enum class GsCall { SignIn, Open, Read, Commit };
+
+class GameServices : public Service {
+public:
+    static constexpr const char* kFileName = "gameservices.sqlite";
+    static constexpr std::size_t kMaxDataBytes = 3u * 1024 * 1024;
+    static constexpr std::size_t kMaxCoverBytes = 800u * 1024;
+    static constexpr std::size_t kMaxNameBytes = 100;
+
+    using StatusCallback = std::function<void(GsStatus)>;
+    using OpenCallback = std::function<void(GsStatus, const SavedGame&)>;
+    using ReadCallback = std::function<void(GsStatus, const std::vector<std::uint8_t>&)>;
+    using CommitCallback = std::function<void(GsStatus, const SavedGame&)>;
+
+    // `file` empty: kept in memory only.
+    GameServices(Log& log, std::filesystem::path file);
+    ~GameServices() override;
+    static std::unique_ptr<GameServices> makeDefault(Runtime& rt);
+
+    // Makes this client the active one. Its own debug lines go to the engine
+    // log only with debugLog on.
+    void activate(bool debugLog = false);
+    bool isActivated() const { return activated_; }
+
+    bool isSignedIn() const { return signedIn_; }
+    // Signs the local player in (activating the client first if needed).
+    void signIn(StatusCallback done = {}, ListenerLife life = {});
+    void signOut();
+
+    // The best score per leaderboard is kept; progress is in percent
+    // (0 to 100, the highest reported is kept).
+    void reportScore(std::string_view leaderboardId, std::int64_t score, StatusCallback done = {}, ListenerLife life = {});
+    void reportProgress(std::string_view achievementId, double percent, StatusCallback done = {}, ListenerLife life = {});
+    void showLeaderboard(std::string_view leaderboardId);
+    void showAchievements();
+
+    void openSavedGame(std::string_view name, GsConflictPolicy policy, OpenCallback done, ListenerLife life = {});
+    void readSavedGame(const SavedGame& game, ReadCallback done, ListenerLife life = {});
+    void commitSavedGame(const SavedGame& game, SavedGameUpdate update, std::vector<std::uint8_t> data,
+                         CommitCallback done, ListenerLife life = {});
+
+    void beginFrame() override;
+
+    // Tests ----------------------------------------------------------------
+    // The next call of that kind answers `status` without doing its work.
+    void scriptFailure(GsCall call, GsStatus status = GsStatus::Failed);
+    void setResultDelayFrames(int frames) { delay_ = frames < 1 ? 1 : frames; }
+    const std::vector<GsScreen>& screensShown() const { return screens_; }
+    std::optional<std::int64_t> bestScore(std::string_view leaderboardId) const;
+    std::optional<double> achievementProgress(std::string_view achievementId) const;
+    // Adds a version of a saved game as another device would (a conflict).
+    bool addSavedGameVersion(std::string_view name, const SavedGameUpdate& meta, const std::vector<std::uint8_t>& data);
+    // The number of stored versions of a saved game.
+    int savedGameVersions(std::string_view name) const;
+    std::size_t pending() const { return pending_.size(); }
+
+private:
+    struct Pending {
+        std::uint64_t dueFrame;
+        std::uint64_t order;
+        std::function<void()> deliver;
+    };
+    void queue(std::function<void()> deliver);
+    bool scripted(GsCall call, GsStatus& status);
+    void debug(const std::string& text);
+
+    Log& log_;
+    std::unique_ptr<SqliteFile> db_;
+    bool activated_ = false;
+    bool debugLog_ = false;
+    bool signedIn_ = false;
+    int delay_ = 1;
+    std::uint64_t frame_ = 0;
+    std::uint64_t order_ = 0;
+    std::uint64_t nextHandle_ = 1;
+    struct OpenHandle {
+        std::uint64_t handle;
+        std::string name;
+        std::int64_t version;
+        bool read = false;
+    };
+    std::vector<OpenHandle> open_;
+    std::vector<Pending> pending_;
+    std::deque<std::pair<GsCall, GsStatus>> script_;
+    std::vector<GsScreen> screens_;
+};
+
+}  // namespace eng
