@@ -1,0 +1,48 @@
+#include "levels/LevelTables.h"
+
+#include <string>
+
+#include "levels/level1.h"
+
+namespace {
+
+// One entry per map table in the game, in the order the record asks for
+// them (map 21's table, level23, comes last). Further maps go here.
+struct TableEntry {
+    int level;
+    LevelTable* (*find)(const eng::Node&);
+    LevelTable& (*add)(eng::Node&);
+};
+
+template <class Map>
+constexpr TableEntry entry(int level) {
+    return {level, [](const eng::Node& n) -> LevelTable* { return n.getComponent<Map>(); },
+            [](eng::Node& n) -> LevelTable& { return n.addComponent<Map>(); }};
+}
+
+constexpr TableEntry kTables[] = {
+    entry<level1>(1),
+};
+
+}  // namespace
+
+LevelTable* findLevelTable(const eng::Node& node) {
+    LevelTable* found = nullptr;
+    for (const TableEntry& e : kTables)
+        if (LevelTable* t = e.find(node)) found = t;
+    return found;
+}
+
+bool hasLevelTable(int level) {
+    for (const TableEntry& e : kTables)
+        if (e.level == level) return true;
+    return false;
+}
+
+LevelTable& addLevelTable(eng::Node& node, int level) {
+    for (const TableEntry& e : kTables)
+        if (e.level == level) return e.add(node);
+    node.runtime().log().warning("Level " + std::to_string(level) +
+                                 " has no level table yet; the battle plays map 1's table");
+    return kTables[0].add(node);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Which map's level table an object carries, and which table a battle scene
+// of a given map gets.
+
+#include "levels/LevelTable.h"
+#include "platform/runtime.h"
+
+// The level table the level record loads from `node`. The tables are asked
+// for in map order, level1 to level20 and then level23 (the 21st map); when
+// several are present the last one asked wins. Null when there is none.
+LevelTable* findLevelTable(const eng::Node& node);
+
+// Adds the table of map `level` (1 to 21) to `node` and returns it. A map
+// whose table is not in the game yet gets map 1's table, with a warning in
+// the log, so its battle scene still plays.
+LevelTable& addLevelTable(eng::Node& node, int level);
+
+// Whether map `level` has its own table in the game.
+bool hasLevelTable(int level);
