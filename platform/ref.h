@@ -11,6 +11,8 @@
 namespace eng {
 
 class Node;
+template <class T>
+class Ref;
 
 namespace detail {
 struct Life {
@@ -34,6 +36,8 @@ public:
     bool operator==(const Node* n) const { return get() == n; }
 
 private:
+    template <class T>
+    friend class Ref;
     std::shared_ptr<detail::Life> life_;
     Node* node_ = nullptr;
 };

@@ -554,7 +554,7 @@ void Runtime::processDestruction() {
         destroyPending_ = false;
         std::vector<Node*> roots;
         for (auto& n : nodes_)
-            if (n->destroyRequested_ && (!n->parent_ || !n->parent_->destroyRequested_)) roots.push_back(n.get());
+            if (n->destroyRequested_ && !n->dead_ && (!n->parent_ || !n->parent_->destroyRequested_)) roots.push_back(n.get());
         for (Node* r : roots) destroyNow(*r);
     }
     compact();
