@@ -67,7 +67,7 @@ public:
 
     // A pseudonymous identifier of this installation, 32 lower-case hex
     // digits, the same on every run: made once at random and kept in the
-    // data folder. When that file cannot be written it is derived instead
+    // data folder (storage.h). When that file cannot be written it is derived instead
     // from the machine's and user's identity (hashed, never shown raw).
     const std::string& deviceUniqueIdentifier() const;
     void setDeviceUniqueIdentifier(std::string id) { deviceId_ = std::move(id); }

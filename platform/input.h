@@ -120,6 +120,7 @@ private:
         bool reportedOnce = false; // "began" has been reported
         bool lifted = false;
         bool cancelled = false;
+        bool endReported = false;  // "ended" or "cancelled" has been reported
     };
 
     Runtime& rt_;
@@ -149,7 +150,6 @@ private:
     bool keyDown_[kKeys] = {};
     bool keyUp_[kKeys] = {};
     int primaryFinger_ = -1;       // finger reported as the mouse, -1 none
-    bool primaryActive_ = false;
 
     bool multiTouch_ = true;
     bool touchesAsMouse_ = true;

@@ -157,6 +157,7 @@ public:
 private:
     void showFrame(int frame);
     AnimationLibraryRef library_;
+    AnimationLibraryRef clipOwner_;  // keeps clip_ alive when the library changes
     std::string defaultClip_;
     const AnimationClip* clip_ = nullptr;
     ClipEndHandler onEnd_;

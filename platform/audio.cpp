@@ -1,0 +1,84 @@
+#include "platform/audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+std::int64_t micros(float seconds) {
+    if (!(seconds > 0.0f)) return 0;
+    return static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1e6));
+}
+}  // namespace
+
+std::size_t Audio::playCount(std::string_view clip) const {
+    return static_cast<std::size_t>(
+        std::count_if(plays_.begin(), plays_.end(), [&](const AudioPlay& p) { return p.clip == clip; }));
+}
+
+void Audio::started(AudioSource& source, const AudioClip& clip, float volume, bool oneShot) {
+    AudioPlay p;
+    p.clip = clip.name;
+    p.source = source.node().name();
+    p.volume = volume;
+    p.oneShot = oneShot;
+    p.loop = !oneShot && source.loop();
+    p.realMicros = rt_.time().realMicros();
+    p.frame = rt_.time().frameCount();
+    plays_.push_back(std::move(p));
+}
+
+bool AudioSource::activeNow() const { return node().activeInHierarchy() && !node().destroyRequested(); }
+
+void AudioSource::setClip(AudioClipRef c) {
+    if (c == clip_) return;
+    if (playing_) {
+        playing_ = false;
+        if (oneShotEnds_.empty()) runtime().service<Audio>().stopped(*this);
+    }
+    clip_ = std::move(c);
+}
+
+void AudioSource::play() {
+    if (!clip_ || !activeNow()) return;
+    playing_ = true;
+    startedMicros_ = time().realMicros();
+    runtime().service<Audio>().started(*this, *clip_, volume_, false);
+}
+
+void AudioSource::playOneShot(const AudioClipRef& clip, float volumeScale) {
+    if (!clip || !activeNow()) return;
+    const std::int64_t now = time().realMicros();
+    std::erase_if(oneShotEnds_, [now](std::int64_t end) { return end <= now; });
+    oneShotEnds_.push_back(now + micros(clip->length));
+    runtime().service<Audio>().started(*this, *clip, volume_ * volumeScale, true);
+}
+
+void AudioSource::stop() {
+    const bool was = isPlaying();
+    playing_ = false;
+    oneShotEnds_.clear();
+    if (was) runtime().service<Audio>().stopped(*this);
+}
+
+bool AudioSource::isPlaying() const {
+    if (!activeNow()) return false;
+    const std::int64_t now = time().realMicros();
+    if (playing_ && clip_ && (loop_ || now - startedMicros_ < micros(clip_->length))) return true;
+    for (std::int64_t end : oneShotEnds_)
+        if (now < end) return true;
+    return false;
+}
+
+void AudioSource::onStart() {
+    if (playOnStart_) play();
+}
+
+void AudioSource::onDisable() {
+    // A silenced object does not pick its sound up again when reactivated.
+    playing_ = false;
+    oneShotEnds_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,134 @@
+#include "platform/drawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+float clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }  // NaN reads as 0
+
+// World box around points given in a node's space.
+Bounds boundsOf(const Node& n, const Vec3* local, int count) {
+    if (count <= 0) return {n.position(), {}};
+    Vec3 lo = n.transformPoint(local[0]);
+    Vec3 hi = lo;
+    for (int i = 1; i < count; ++i) {
+        const Vec3 p = n.transformPoint(local[i]);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+}  // namespace
+
+Color clampColor(Color c) { return {clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a)}; }
+
+bool Material::hasColor(std::string_view property) const {
+    for (const auto& [name, c] : colors_)
+        if (name == property) return true;
+    return false;
+}
+
+Color Material::color(std::string_view property) const {
+    for (const auto& [name, c] : colors_)
+        if (name == property) return c;
+    return Color::white();
+}
+
+void Material::setColor(std::string_view property, Color c) {
+    for (auto& [name, value] : colors_) {
+        if (name == property) {
+            value = c;
+            return;
+        }
+    }
+    colors_.emplace_back(std::string(property), c);
+}
+
+void Renderer::onCreate() { runtime().service<Drawing>().add(*this); }
+
+Bounds Renderer::bounds() const { return {node().position(), {}}; }
+
+Bounds MeshRenderer::bounds() const {
+    const Vec3 c[4] = {{-size_.x * 0.5f, -size_.y * 0.5f, 0}, {size_.x * 0.5f, -size_.y * 0.5f, 0},
+                       {size_.x * 0.5f, size_.y * 0.5f, 0}, {-size_.x * 0.5f, size_.y * 0.5f, 0}};
+    return boundsOf(node(), c, 4);
+}
+
+void LineRenderer::setPositionCount(int n) { points_.resize(n < 0 ? 0 : static_cast<std::size_t>(n)); }
+
+void LineRenderer::setPosition(int index, Vec3 p) {
+    if (index < 0 || index >= positionCount()) {
+        log().warning("Line \"" + node().name() + "\": point " + std::to_string(index) + " is outside its " +
+                      std::to_string(positionCount()) + " points");
+        return;
+    }
+    points_[static_cast<std::size_t>(index)] = p;
+}
+
+Vec3 LineRenderer::position(int index) const {
+    if (index < 0 || index >= positionCount()) return {};
+    return points_[static_cast<std::size_t>(index)];
+}
+
+Vec3 LineRenderer::worldPosition(int index) const {
+    const Vec3 p = position(index);
+    return worldSpace_ ? p : node().transformPoint(p);
+}
+
+Bounds LineRenderer::bounds() const {
+    if (points_.empty()) return {node().position(), {}};
+    Vec3 lo = worldPosition(0);
+    Vec3 hi = lo;
+    for (int i = 1; i < positionCount(); ++i) {
+        const Vec3 p = worldPosition(i);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+Renderer* firstRenderer(Node& node) { return node.getComponentInChildren<Renderer>(); }
+
+void Drawing::drawTexture(const GuiRect& rect, const TextureRef& texture, Color tint) {
+    gui_.push_back({rect, texture ? texture->name : std::string(), clampColor(tint)});
+}
+
+void Drawing::drawLine(const Material& material, Vec2 a, Vec2 b, Color ca, Color cb) {
+    ScreenPrimitive p;
+    p.pointCount = 2;
+    p.points[0] = a;
+    p.points[1] = b;
+    p.colors[0] = clampColor(ca);
+    p.colors[1] = clampColor(cb);
+    p.material = material.name();
+    screen_.push_back(std::move(p));
+}
+
+void Drawing::drawQuad(const Material& material, const std::array<Vec2, 4>& corners, Color c) {
+    ScreenPrimitive p;
+    p.pointCount = 4;
+    p.points = corners;
+    p.colors.fill(clampColor(c));
+    p.material = material.name();
+    screen_.push_back(std::move(p));
+}
+
+// Each renderer comes here once, from its onCreate.
+void Drawing::add(Renderer& r) { renderers_.emplace_back(&r); }
+
+std::vector<Renderer*> Drawing::renderers() {
+    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+    std::vector<Renderer*> out;
+    out.reserve(renderers_.size());
+    for (const auto& r : renderers_) out.push_back(r.get());
+    return out;
+}
+
+void Drawing::beginFrame() {
+    gui_.clear();
+    screen_.clear();
+}
+
+}  // namespace eng

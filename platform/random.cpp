@@ -1,0 +1,57 @@
+#include "platform/random.h"
+
+namespace eng {
+
+// PCG32 (XSH RR output of a 64-bit linear congruential state).
+void Random::setSeed(std::uint64_t seed) {
+    seed_ = seed;
+    state_ = 0;
+    inc_ = (0xda3e39cb94b95bdbULL << 1) | 1ULL;
+    next();
+    state_ += seed;
+    next();
+}
+
+std::uint32_t Random::next() {
+    const std::uint64_t old = state_;
+    state_ = old * 6364136223846793005ULL + inc_;
+    const auto xorshifted = static_cast<std::uint32_t>(((old >> 18) ^ old) >> 27);
+    const auto rot = static_cast<std::uint32_t>(old >> 59);
+    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+}
+
+std::uint32_t Random::below(std::uint32_t bound) {
+    // Rejection of the short top band keeps every value equally likely.
+    const std::uint32_t threshold = (0u - bound) % bound;
+    for (;;) {
+        const std::uint32_t r = next();
+        if (r >= threshold) return r % bound;
+    }
+}
+
+int Random::rangeInt(int min, int maxExclusive) {
+    if (maxExclusive <= min) return min;
+    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - min);
+    return static_cast<int>(static_cast<std::int64_t>(min) + below(span));
+}
+
+int Random::rangeIntInclusive(int min, int max) {
+    if (max < min) return min;
+    const std::int64_t span = static_cast<std::int64_t>(max) - min + 1;
+    if (span > 0xffffffffLL) return static_cast<int>(static_cast<std::int32_t>(next()));  // the whole int range
+    return static_cast<int>(static_cast<std::int64_t>(min) + below(static_cast<std::uint32_t>(span)));
+}
+
+float Random::value() {
+    // 24 random bits over 2^24 - 1 steps: 0 and 1 both possible, all exact.
+    return static_cast<float>(next() >> 8) / 16777215.0f;
+}
+
+float Random::rangeFloat(float a, float b) {
+    const float lo = a < b ? a : b;
+    const float hi = a < b ? b : a;
+    const float v = lo + (hi - lo) * value();
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+}  // namespace eng
