@@ -1,0 +1,35 @@
+#include "playerdata/GameSettings.h"
+
+namespace settings {
+
+namespace {
+// Local placeholder identifiers: distinct per level and difficulty, so the
+// local game-services store keeps one board and one achievement for each.
+LevelIds placeholders(const char* kind) {
+    LevelIds ids;
+    for (int i = 0; i < kLevelCount; ++i) ids[i] = std::string(kind) + "_level" + std::to_string(i + 1);
+    return ids;
+}
+
+GameSettings makeSettings() {
+    GameSettings s;
+    s.analyticsApiKey = "";
+    s.adsGameId = "";
+    s.leaderboardEasy = placeholders("leaderboard_easy");
+    s.leaderboardMedium = placeholders("leaderboard_medium");
+    s.leaderboardHard = placeholders("leaderboard_hard");
+    s.achievementEasy = placeholders("achievement_easy");
+    s.achievementMedium = placeholders("achievement_medium");
+    s.achievementHard = placeholders("achievement_hard");
+    s.storeLinkQx2 = "";
+    s.storeLinkQx3 = "";
+    return s;
+}
+}  // namespace
+
+const GameSettings& game() {
+    static const GameSettings s = makeSettings();
+    return s;
+}
+
+}  // namespace settings

@@ -1,0 +1,31 @@
+#pragma once
+// The game's build settings: identifiers and addresses issued to the game by
+// outside services. A default build leaves the keys empty, so it never starts
+// the advertising client and sends nothing anywhere; a release build fills
+// them in GameSettings.cpp. None of these values is ever written to the log.
+
+#include <array>
+#include <string>
+
+namespace settings {
+
+inline constexpr int kLevelCount = 21;
+using LevelIds = std::array<std::string, kLevelCount>;
+
+struct GameSettings {
+    // Analytics client key (32 lowercase hexadecimal digits); empty: no key.
+    std::string analyticsApiKey;
+    // Advertising game identifier (decimal digits); empty: adverts never start.
+    std::string adsGameId;
+    // Game-services identifiers, element n - 1 for level n; all distinct.
+    LevelIds leaderboardEasy, leaderboardMedium, leaderboardHard;
+    LevelIds achievementEasy, achievementMedium, achievementHard;
+    // Store pages of the studio's second and third games, opened by the menu.
+    std::string storeLinkQx2;
+    std::string storeLinkQx3;
+};
+
+// The settings this build was made with.
+const GameSettings& game();
+
+}  // namespace settings
