@@ -17,7 +17,8 @@
 //
 // Text meshes keep what the code sets apart from what is shown: text,
 // colour, scale and maximum length take effect on commit(). text(),
-// color() and scale() give what is shown.
+// color() and scale() give what is shown. What a scene sets up before the
+// mesh is created shows from its creation.
 
 #include <cstdint>
 #include <functional>
