@@ -16,4 +16,10 @@ std::vector<std::uint8_t> gridFromPixels(std::span<const std::uint8_t> rgba) {
     return bytes;  // the last byte stays 0
 }
 
+std::vector<std::uint8_t> gridFromImage(const eng::Image& picture) {
+    static_assert(sizeof(eng::Color32) == 4, "a pixel is four bytes, red to alpha");
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(picture.pixels.data());
+    return gridFromPixels(std::span<const std::uint8_t>(bytes, picture.pixels.size() * 4));
+}
+
 }  // namespace gridtool

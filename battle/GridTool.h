@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/image.h"
+
 namespace gridtool {
 
 inline constexpr int kGridWidth = 1024;
@@ -28,5 +30,8 @@ inline constexpr const char* kGridFileName = "byteGrid.bin";
 // Returns the 98,305 grid bytes, or nothing when the picture holds fewer
 // than 786,432 pixels (it is then not a map's picture).
 std::vector<std::uint8_t> gridFromPixels(std::span<const std::uint8_t> rgba);
+
+// The same for a picture held as an image (rows bottom-up as well).
+std::vector<std::uint8_t> gridFromImage(const eng::Image& picture);
 
 }  // namespace gridtool

@@ -12,12 +12,14 @@ struct TableEntry {
     int level;
     LevelTable* (*find)(const eng::Node&);
     LevelTable& (*add)(eng::Node&);
+    std::unique_ptr<LevelTable> (*make)();
 };
 
 template <class Map>
 constexpr TableEntry entry(int level) {
     return {level, [](const eng::Node& n) -> LevelTable* { return n.getComponent<Map>(); },
-            [](eng::Node& n) -> LevelTable& { return n.addComponent<Map>(); }};
+            [](eng::Node& n) -> LevelTable& { return n.addComponent<Map>(); },
+            []() -> std::unique_ptr<LevelTable> { return std::make_unique<Map>(); }};
 }
 
 constexpr TableEntry kTables[] = {
@@ -31,6 +33,12 @@ LevelTable* findLevelTable(const eng::Node& node) {
     for (const TableEntry& e : kTables)
         if (LevelTable* t = e.find(node)) found = t;
     return found;
+}
+
+std::unique_ptr<LevelTable> makeLevelTable(int level) {
+    for (const TableEntry& e : kTables)
+        if (e.level == level) return e.make();
+    return nullptr;
 }
 
 bool hasLevelTable(int level) {
