@@ -13,8 +13,9 @@
 // (and a developer trying the advert scenes) make it supported and script
 // the answers: per kind of request, in order, success or failure after a
 // number of frames. With nothing scripted a request succeeds one frame later
-// (a show completes). Showing a placement needs a load of it that succeeded;
-// a show uses the loaded advert up.
+// (a show completes). Showing a placement needs a load of it that has
+// succeeded by the time show() is called (else it fails "not ready" without
+// using a scripted answer); a show uses the loaded advert up.
 
 #include <cstdint>
 #include <deque>

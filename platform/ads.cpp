@@ -1,0 +1,133 @@
+#include "platform/ads.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Ads::Ads(Log& log, bool supported) : log_(log), supported_(supported) {}
+
+std::unique_ptr<Ads> Ads::makeDefault(Runtime& rt) { return std::make_unique<Ads>(rt.log(), false); }
+
+AdsOutcome Ads::next(std::deque<AdsOutcome>& script) {
+    if (script.empty()) return AdsOutcome{};
+    AdsOutcome o = script.front();
+    script.pop_front();
+    return o;
+}
+
+void Ads::queue(int delayFrames, std::function<void()> deliver) {
+    pending_.push_back({frame_ + static_cast<std::uint64_t>(std::max(1, delayFrames)), order_++, std::move(deliver)});
+}
+
+void Ads::beginFrame() {
+    ++frame_;
+    // Take the answers that fell due out first: a callback may ask again.
+    std::vector<Pending> due;
+    auto split = std::stable_partition(pending_.begin(), pending_.end(),
+                                       [this](const Pending& p) { return p.dueFrame > frame_; });
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(pending_.end()));
+    pending_.erase(split, pending_.end());
+    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+        return a.dueFrame != b.dueFrame ? a.dueFrame < b.dueFrame : a.order < b.order;
+    });
+    for (auto& p : due) p.deliver();
+}
+
+void Ads::initialize(std::string_view gameId, bool testMode, AdsInitListener listener) {
+    requests_.push_back("initialize " + std::string(gameId));
+    testMode_ = testMode;
+    auto fail = [this, listener](AdsInitError e, std::string why) {
+        queue(1, [listener, e, why] {
+            if (listener.life.alive() && listener.onFailed) listener.onFailed(e, why);
+        });
+    };
+    if (!supported_) {
+        log_.info("Adverts are not supported in this build");
+        return fail(AdsInitError::NotSupported, "adverts are not supported on this platform");
+    }
+    if (gameId.empty()) return fail(AdsInitError::InvalidArgument, "no game identifier");
+    if (initialized_) {
+        queue(1, [listener] {
+            if (listener.life.alive() && listener.onComplete) listener.onComplete();
+        });
+        return;
+    }
+    gameId_ = std::string(gameId);
+    initializing_ = true;
+    const AdsOutcome o = next(initScript_);
+    queue(o.delayFrames, [this, listener, o] {
+        initializing_ = false;
+        if (o.success) initialized_ = true;
+        if (!listener.life.alive()) return;
+        if (o.success) {
+            if (listener.onComplete) listener.onComplete();
+        } else if (listener.onFailed) {
+            listener.onFailed(AdsInitError::Internal, "initialisation failed");
+        }
+    });
+}
+
+void Ads::load(std::string_view placement, AdsLoadListener listener) {
+    requests_.push_back("load " + std::string(placement));
+    const std::string id(placement);
+    const bool valid = supported_ && !id.empty();
+    const AdsOutcome o = valid ? next(loadScript_) : AdsOutcome::fail();
+    // Checked when the answer is due, so a load asked in the same frame as
+    // the initialisation follows it.
+    queue(o.delayFrames, [this, listener, o, id] {
+        AdsLoadError error = AdsLoadError::NoFill;
+        std::string why = "no advert to fill the placement";
+        bool ok = o.success;
+        if (id.empty()) {
+            ok = false;
+            error = AdsLoadError::InvalidArgument;
+            why = "no placement";
+        } else if (!supported_ || !initialized_) {
+            ok = false;
+            error = AdsLoadError::NotInitialized;
+            why = "the advertising client is not started";
+        }
+        if (ok) loaded_.insert(id);
+        if (!listener.life.alive()) return;
+        if (ok) {
+            if (listener.onLoaded) listener.onLoaded(id);
+        } else if (listener.onFailed) {
+            listener.onFailed(id, error, why);
+        }
+    });
+}
+
+void Ads::show(std::string_view placement, AdsShowListener listener) {
+    requests_.push_back("show " + std::string(placement));
+    const std::string id(placement);
+    // Whether there is an advert to show is settled now; a show uses it up.
+    AdsShowError error = AdsShowError::VideoPlayerError;
+    std::string why = "the advert could not be played";
+    bool ready = true;
+    if (id.empty()) {
+        ready = false;
+        error = AdsShowError::InvalidArgument;
+        why = "no placement";
+    } else if (!supported_ || !initialized_) {
+        ready = false;
+        error = AdsShowError::NotInitialized;
+        why = "the advertising client is not started";
+    } else if (!loaded_.erase(id)) {
+        ready = false;
+        error = AdsShowError::NotReady;
+        why = "no advert loaded for the placement";
+    }
+    const AdsOutcome o = ready ? next(showScript_) : AdsOutcome::fail();
+    queue(o.delayFrames, [listener, o, id, error, why] {
+        if (!listener.life.alive()) return;
+        if (!o.success) {
+            if (listener.onFailed) listener.onFailed(id, error, why);
+            return;
+        }
+        if (listener.onStart) listener.onStart(id);
+        if (o.clicked && listener.onClick && listener.life.alive()) listener.onClick(id);
+        if (listener.onComplete && listener.life.alive()) listener.onComplete(id, o.completion);
+    });
+}
+
+}  // namespace eng
