@@ -75,25 +75,25 @@ bool passing(int code) {
 }  // namespace
 
 SqliteFile::Statement& SqliteFile::Statement::bind(int index, std::int64_t value) {
-    sqlite3_bind_int64(stmt_, index, value);
+    if (stmt_) sqlite3_bind_int64(stmt_, index, value);
     return *this;
 }
 SqliteFile::Statement& SqliteFile::Statement::bind(int index, double value) {
-    sqlite3_bind_double(stmt_, index, value);
+    if (stmt_) sqlite3_bind_double(stmt_, index, value);
     return *this;
 }
 SqliteFile::Statement& SqliteFile::Statement::bind(int index, std::string_view text) {
-    sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (stmt_) sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     return *this;
 }
 SqliteFile::Statement& SqliteFile::Statement::bindBlob(int index, std::span<const std::uint8_t> bytes) {
     // A zero-length blob is still a blob, not NULL.
     static const std::uint8_t none = 0;
-    sqlite3_bind_blob64(stmt_, index, bytes.empty() ? &none : bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    if (stmt_) sqlite3_bind_blob64(stmt_, index, bytes.empty() ? &none : bytes.data(), bytes.size(), SQLITE_TRANSIENT);
     return *this;
 }
 SqliteFile::Statement& SqliteFile::Statement::bindNull(int index) {
-    sqlite3_bind_null(stmt_, index);
+    if (stmt_) sqlite3_bind_null(stmt_, index);
     return *this;
 }
 int SqliteFile::Statement::step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
@@ -104,15 +104,18 @@ bool SqliteFile::Statement::run() {
     return rc == SQLITE_DONE;
 }
 void SqliteFile::Statement::reset() {
+    if (!stmt_) return;
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
 }
 std::string SqliteFile::Statement::text(int column) const {
+    if (!stmt_) return {};
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     const int n = sqlite3_column_bytes(stmt_, column);
     return p ? std::string(p, static_cast<std::size_t>(n)) : std::string();
 }
 std::vector<std::uint8_t> SqliteFile::Statement::blob(int column) const {
+    if (!stmt_) return {};
     const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
     const int n = sqlite3_column_bytes(stmt_, column);
     return p ? std::vector<std::uint8_t>(p, p + n) : std::vector<std::uint8_t>();

@@ -51,9 +51,9 @@ public:
         bool run();
         void reset();
 
-        bool isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
-        std::int64_t int64(int column) const { return sqlite3_column_int64(stmt_, column); }
-        double real(int column) const { return sqlite3_column_double(stmt_, column); }
+        bool isNull(int column) const { return !stmt_ || sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+        std::int64_t int64(int column) const { return stmt_ ? sqlite3_column_int64(stmt_, column) : 0; }
+        double real(int column) const { return stmt_ ? sqlite3_column_double(stmt_, column) : 0.0; }
         std::string text(int column) const;
         std::vector<std::uint8_t> blob(int column) const;
 
@@ -79,6 +79,7 @@ public:
     bool commit();
     void rollback();
     std::string error() const;
+    std::int64_t lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
     const std::filesystem::path& path() const { return path_; }
 
     // The first free "<path>.corrupt-<n>" (n from 1).
