@@ -77,7 +77,7 @@ bool Storage::ensureDataDir() {
 }
 
 bool Storage::isPlainFileName(std::string_view name) {
-    if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+    if (name.empty() || name.size() > kMaxFileNameBytes || name == "." || name == "..") return false;
     for (const char c : name)
         if (c == '/' || c == '\\' || c == '\0') return false;
     return true;

@@ -41,8 +41,10 @@ public:
     // Creates the folder when missing; false (logged) when it cannot.
     bool ensureDataDir();
 
-    // True for a name that stays inside the folder: not empty, at most 255
-    // bytes, no '/', '\\' or NUL, not "." or "..".
+    // Longest plain name: room is left for the temporary file's suffix.
+    static constexpr std::size_t kMaxFileNameBytes = 200;
+    // True for a name that stays inside the folder: not empty, at most
+    // kMaxFileNameBytes, no '/', '\\' or NUL, not "." or "..".
     static bool isPlainFileName(std::string_view name);
     // The full path of a plain name inside the (created) data folder, or
     // nothing (logged) for a refused name or a folder that cannot be made.

@@ -89,3 +89,26 @@ TEST(Storage, FolderFromTheEnvironment) {
 }
 
 }  // namespace
+
+#include "platform/analytics.h"
+#include "platform/gameservices.h"
+#include "platform/prefs.h"
+
+namespace {
+
+TEST(Storage, TheDefaultServicesKeepTheirFilesInTheDataFolderSetByTheTest) {
+    td_test::TempDir tmp;
+    {
+        eng::Runtime rt;
+        rt.setService(std::make_unique<eng::Storage>(rt.log(), tmp / "data"));
+        auto& prefs = rt.service<eng::Prefs>();
+        prefs.setInt("clvl", 3);
+        EXPECT_TRUE(prefs.save());
+        EXPECT_TRUE(rt.service<eng::Analytics>().start("k"));
+        rt.service<eng::GameServices>();
+    }
+    for (const char* name : {"prefs.sqlite", "analytics.jsonl", "gameservices.sqlite"})
+        EXPECT_TRUE(std::filesystem::exists(tmp / "data" / name)) << name;
+}
+
+}  // namespace
