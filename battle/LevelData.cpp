@@ -8,20 +8,12 @@
 #include "battle/WaveExpansion.h"
 #include "levels/LevelTables.h"
 
-#if __has_include("battle/gameEngine.h")
-#include "battle/gameEngine.h"
-#define TD_LEVELDATA_HAS_CONTROLLER 1
-#endif
-
 void LevelData::InitUnitEnemyData() {
     dataManager = playerdatalink::findDataManager(runtime());
     if (!dataManager) {
         log().error("ERROR: Dont create DataManager Object!");
         runtime().debugBreak();
     }
-#ifdef TD_LEVELDATA_HAS_CONTROLLER
-    gEngine = eng::Ref<gameEngine>(getComponent<gameEngine>());
-#endif
     unitEnemyData = levelrecord::unitEnemyTable();
     MONEY_UNIT_COEFFICIENT.assign(MAX_COUNT_UNITS, 1.0f);
 }
