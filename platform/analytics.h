@@ -84,7 +84,7 @@ public:
     std::optional<AnalyticsValue> userProperty(std::string_view name) const;
 
     // Paused: the session ends; resumed: a new one starts.
-    void applicationPause(bool paused);
+    void applicationPause(bool paused) override;
     // Ends the session now; the client is absent afterwards.
     void shutdown();
 

@@ -679,6 +679,7 @@ void Runtime::applicationPause(bool paused) {
         Component* c = components_[i];
         if (callable(*c)) c->onApplicationPause(paused);
     }
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->applicationPause(paused);
 }
 
 void Runtime::debugBreak() { log_.warning("debugger break requested; the game goes on"); }

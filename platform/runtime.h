@@ -276,6 +276,9 @@ public:
     virtual ~Service() = default;
     virtual void beginFrame() {}
     virtual void endFrame() {}
+    // The application went to the background (true) or came back (false);
+    // services hear it after the components.
+    virtual void applicationPause(bool /*paused*/) {}
 };
 
 namespace detail {
