@@ -15,23 +15,9 @@ AdsOutcome Ads::next(std::deque<AdsOutcome>& script) {
     return o;
 }
 
-void Ads::queue(int delayFrames, std::function<void()> deliver) {
-    pending_.push_back({frame_ + static_cast<std::uint64_t>(std::max(1, delayFrames)), order_++, std::move(deliver)});
-}
+void Ads::queue(int delayFrames, std::function<void()> deliver) { pending_.queue(delayFrames, std::move(deliver)); }
 
-void Ads::beginFrame() {
-    ++frame_;
-    // Take the answers that fell due out first: a callback may ask again.
-    std::vector<Pending> due;
-    auto split = std::stable_partition(pending_.begin(), pending_.end(),
-                                       [this](const Pending& p) { return p.dueFrame > frame_; });
-    due.assign(std::make_move_iterator(split), std::make_move_iterator(pending_.end()));
-    pending_.erase(split, pending_.end());
-    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-        return a.dueFrame != b.dueFrame ? a.dueFrame < b.dueFrame : a.order < b.order;
-    });
-    for (auto& p : due) p.deliver();
-}
+void Ads::beginFrame() { pending_.beginFrame(); }
 
 void Ads::initialize(std::string_view gameId, bool testMode, AdsInitListener listener) {
     requests_.push_back("initialize " + std::string(gameId));

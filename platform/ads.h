@@ -96,11 +96,6 @@ public:
     std::size_t pending() const { return pending_.size(); }
 
 private:
-    struct Pending {
-        std::uint64_t dueFrame;
-        std::uint64_t order;
-        std::function<void()> deliver;
-    };
     AdsOutcome next(std::deque<AdsOutcome>& script);
     void queue(int delayFrames, std::function<void()> deliver);
 
@@ -110,10 +105,8 @@ private:
     bool initializing_ = false;
     bool testMode_ = false;
     std::string gameId_;
-    std::uint64_t frame_ = 0;
-    std::uint64_t order_ = 0;
     std::deque<AdsOutcome> initScript_, loadScript_, showScript_;
-    std::vector<Pending> pending_;
+    LateCalls pending_;
     std::set<std::string, std::less<>> loaded_;
     std::vector<std::string> requests_;
 };

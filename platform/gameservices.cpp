@@ -79,22 +79,9 @@ void GameServices::activate(bool debugLog) {
     debug("activated");
 }
 
-void GameServices::queue(std::function<void()> deliver) {
-    pending_.push_back({frame_ + static_cast<std::uint64_t>(delay_), order_++, std::move(deliver)});
-}
+void GameServices::queue(std::function<void()> deliver) { pending_.queue(delay_, std::move(deliver)); }
 
-void GameServices::beginFrame() {
-    ++frame_;
-    std::vector<Pending> due;
-    auto split = std::stable_partition(pending_.begin(), pending_.end(),
-                                       [this](const Pending& p) { return p.dueFrame > frame_; });
-    due.assign(std::make_move_iterator(split), std::make_move_iterator(pending_.end()));
-    pending_.erase(split, pending_.end());
-    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-        return a.dueFrame != b.dueFrame ? a.dueFrame < b.dueFrame : a.order < b.order;
-    });
-    for (auto& p : due) p.deliver();
-}
+void GameServices::beginFrame() { pending_.beginFrame(); }
 
 void GameServices::scriptFailure(GsCall call, GsStatus status) { script_.emplace_back(call, status); }
 

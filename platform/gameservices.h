@@ -129,11 +129,6 @@ public:
     std::size_t pending() const { return pending_.size(); }
 
 private:
-    struct Pending {
-        std::uint64_t dueFrame;
-        std::uint64_t order;
-        std::function<void()> deliver;
-    };
     void queue(std::function<void()> deliver);
     bool scripted(GsCall call, GsStatus& status);
     void debug(const std::string& text);
@@ -144,8 +139,6 @@ private:
     bool debugLog_ = false;
     bool signedIn_ = false;
     int delay_ = 1;
-    std::uint64_t frame_ = 0;
-    std::uint64_t order_ = 0;
     std::uint64_t nextHandle_ = 1;
     struct OpenHandle {
         std::uint64_t handle;
@@ -154,7 +147,7 @@ private:
         bool read = false;
     };
     std::vector<OpenHandle> open_;
-    std::vector<Pending> pending_;
+    LateCalls pending_;
     std::deque<std::pair<GsCall, GsStatus>> script_;
     std::vector<GsScreen> screens_;
 };

@@ -10,7 +10,11 @@
 //     the token is cancelled or destroyed;
 //   - a default ListenerLife always lives (a test's lambdas).
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/runtime.h"
 
@@ -70,6 +74,41 @@ public:
 
 private:
     std::shared_ptr<bool> live_ = std::make_shared<bool>(true);
+};
+
+// Answers a service delivers on a later frame, in the order they fell due
+// and, within one frame, in the order they were queued.
+class LateCalls {
+public:
+    // Delivered at the beginFrame that is `delayFrames` (at least 1) away.
+    void queue(int delayFrames, std::function<void()> deliver) {
+        const auto delay = static_cast<std::uint64_t>(std::max(1, delayFrames));
+        pending_.push_back({frame_ + delay, order_++, std::move(deliver)});
+    }
+    void beginFrame() {
+        ++frame_;
+        // Take the answers that fell due out first: a callback may ask again.
+        std::vector<Pending> due;
+        auto split = std::stable_partition(pending_.begin(), pending_.end(),
+                                           [this](const Pending& p) { return p.dueFrame > frame_; });
+        due.assign(std::make_move_iterator(split), std::make_move_iterator(pending_.end()));
+        pending_.erase(split, pending_.end());
+        std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+            return a.dueFrame != b.dueFrame ? a.dueFrame < b.dueFrame : a.order < b.order;
+        });
+        for (auto& p : due) p.deliver();
+    }
+    std::size_t size() const { return pending_.size(); }
+
+private:
+    struct Pending {
+        std::uint64_t dueFrame;
+        std::uint64_t order;
+        std::function<void()> deliver;
+    };
+    std::uint64_t frame_ = 0;
+    std::uint64_t order_ = 0;
+    std::vector<Pending> pending_;
 };
 
 }  // namespace eng

@@ -5,10 +5,7 @@
 namespace eng {
 
 namespace {
-std::int64_t micros(float seconds) {
-    if (!(seconds > 0.0f)) return 0;
-    return static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1e6));
-}
+std::int64_t micros(float seconds) { return secondsToMicros(seconds); }
 }  // namespace
 
 std::int64_t ParticleSystem::now() const { return time().scaledMicros(); }

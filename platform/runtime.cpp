@@ -150,9 +150,7 @@ void suspendOn(RoutineTask* task, std::coroutine_handle<> where, WaitKind kind, 
     task->wait = kind;
     task->waitFrame = task->runtime->time().frameCount();
     task->waitEndPass = task->runtime->inEndOfFramePass();
-    const std::int64_t micros = std::isfinite(seconds) && seconds > 0.0f
-                                    ? static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1e6))
-                                    : 0;
+    const std::int64_t micros = secondsToMicros(seconds);
     if (kind == WaitKind::ScaledTime) task->until = task->runtime->time().scaledMicros() + micros;
     if (kind == WaitKind::RealTime) task->until = task->runtime->time().realMicros() + micros;
 }
@@ -216,11 +214,20 @@ void Runtime::componentAdded(Component& c) {
     c.order_ = nextOrder_++;
     components_.push_back(&c);
     if (building_ > 0) return;  // woken when the builder has finished
-    Node& n = c.node();
-    if (n.destroyRequested() || !n.activeInHierarchy()) return;
-    c.created_ = true;
-    c.onCreate();
-    if (c.enabled_ && !c.live_ && n.activeInHierarchy() && !n.destroyRequested()) {
+    wakeComponent(c);
+}
+
+void Runtime::wakeComponent(Component& c) {
+    // onCreate (first time), onEnable, and a place in the start queue, while
+    // the object stays active: a callback may deactivate or destroy it.
+    const Node& n = c.node();
+    auto awake = [&n] { return !n.destroyRequested() && n.activeInHierarchy(); };
+    if (!awake()) return;
+    if (!c.created_) {
+        c.created_ = true;
+        c.onCreate();
+    }
+    if (c.enabled_ && !c.live_ && awake()) {
         c.live_ = true;
         c.onEnable();
     }
@@ -234,22 +241,7 @@ void Runtime::wakeNode(Node& n) {
     // onCreate and onEnable for every component of an active object.
     if (n.destroyRequested() || !n.activeInHierarchy()) return;
     const std::size_t count = n.components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component& c = *n.components_[i];
-        if (n.destroyRequested() || !n.activeInHierarchy()) return;
-        if (!c.created_) {
-            c.created_ = true;
-            c.onCreate();
-        }
-        if (c.enabled_ && !c.live_ && n.activeInHierarchy() && !n.destroyRequested()) {
-            c.live_ = true;
-            c.onEnable();
-        }
-        if (!c.startQueued_ && !c.started_) {
-            c.startQueued_ = true;
-            startQueue_.push_back(&c);
-        }
-    }
+    for (std::size_t i = 0; i < count; ++i) wakeComponent(*n.components_[i]);
 }
 
 void Runtime::wakeAfterBuild(std::size_t firstNode) {
@@ -302,8 +294,7 @@ void Runtime::destroy(Node& node, float delaySeconds) {
         destroy(node);
         return;
     }
-    const auto micros = static_cast<std::int64_t>(std::llround(static_cast<double>(delaySeconds) * 1e6));
-    delayed_.push_back({NodeRef(&node), time_.scaledMicros() + micros});
+    delayed_.push_back({NodeRef(&node), time_.scaledMicros() + secondsToMicros(delaySeconds)});
 }
 
 namespace {
@@ -344,18 +335,7 @@ void Runtime::setComponentEnabled(Component& c, bool on) {
     Node& n = c.node();
     if (n.destroyRequested() || !n.activeInHierarchy()) return;
     if (on) {
-        if (!c.created_) {
-            c.created_ = true;
-            c.onCreate();
-        }
-        if (!c.live_ && c.enabled_) {
-            c.live_ = true;
-            c.onEnable();
-        }
-        if (!c.started_ && !c.startQueued_) {
-            c.startQueued_ = true;
-            startQueue_.push_back(&c);
-        }
+        wakeComponent(c);
     } else if (c.live_) {
         c.live_ = false;
         c.onDisable();

@@ -374,6 +374,7 @@ private:
     void advanceBackgroundLoads();
     void wakeAfterBuild(std::size_t firstNode);
     void wakeNode(Node& n);
+    void wakeComponent(Component& c);
     void sleepComponent(Component& c);
     void compact();
     bool callable(const Component& c) const;

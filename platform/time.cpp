@@ -1,5 +1,6 @@
 #include "platform/time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -7,6 +8,11 @@ namespace eng {
 namespace {
 float seconds(std::int64_t micros) { return static_cast<float>(static_cast<double>(micros) / 1e6); }
 }  // namespace
+
+std::int64_t secondsToMicros(float s) {
+    if (!(s > 0.0f) || !std::isfinite(s)) return 0;
+    return static_cast<std::int64_t>(std::llround(static_cast<double>(s) * 1e6));
+}
 
 float Time::deltaTime() const { return inFixedStep_ ? fixedDeltaTime() : seconds(scaledDelta_); }
 float Time::unscaledDeltaTime() const { return seconds(realDelta_); }
@@ -17,8 +23,7 @@ float Time::timeSinceLevelLoad() const { return seconds(scaledMicros_ - levelLoa
 void Time::setTimeScale(float scale) { timeScale_ = (std::isfinite(scale) && scale > 0.0f) ? scale : 0.0f; }
 
 void Time::setFixedDeltaTime(float s) {
-    const double micros = std::llround(static_cast<double>(s) * 1e6);
-    fixedStepMicros_ = (std::isfinite(s) && micros >= 1.0) ? static_cast<std::int64_t>(micros) : 1;
+    fixedStepMicros_ = std::max<std::int64_t>(1, secondsToMicros(s));
 }
 
 void Time::advance(std::int64_t realDeltaMicros) {

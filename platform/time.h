@@ -16,6 +16,9 @@
 
 namespace eng {
 
+// Whole microseconds in `seconds`; 0 for a negative or non-finite value.
+std::int64_t secondsToMicros(float seconds);
+
 class Time {
 public:
     static constexpr int kMaxFixedStepsPerFrame = 25;
