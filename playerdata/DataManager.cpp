@@ -154,8 +154,8 @@ void DataManager::SaveUserData() {
 
 void DataManager::LoadUserData() {
     eng::Prefs& store = prefs();
-    // Fields hold their defaults here (creation step 2), which are also the
-    // defaults of absent keys.
+    // The creation defaults are also the defaults of absent keys.
+    setDefaults();
     forEachEntry([&](const std::string& k, auto& field) {
         using T = std::remove_reference_t<decltype(field)>;
         if constexpr (std::is_same_v<T, float>)
