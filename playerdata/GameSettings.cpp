@@ -13,7 +13,8 @@ LevelIds placeholders(const char* kind) {
 
 GameSettings makeSettings() {
     GameSettings s;
-    s.analyticsApiKey = "";
+    // The local recorder takes any key; a release build puts the real one here.
+    s.analyticsApiKey = "local-analytics";
     s.adsGameId = "";
     s.leaderboardEasy = placeholders("leaderboard_easy");
     s.leaderboardMedium = placeholders("leaderboard_medium");

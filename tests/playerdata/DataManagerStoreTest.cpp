@@ -26,7 +26,7 @@ TEST_F(PlayerDataTest, FirstRunStoresTheDefaultsAndOpensLevelsOneToFourInMemoryO
     EXPECT_EQ(dm.node().tag(), "DataManager");
     EXPECT_TRUE(dm.node().keptAcrossLoads());
     EXPECT_EQ(rt().time().fixedStepMicros(), 40000);
-    EXPECT_FALSE(rt().service<eng::Analytics>().exists());  // no key in this build: offline
+    EXPECT_TRUE(rt().service<eng::Analytics>().exists());  // the local recorder runs offline
     for (int i = 0; i < 21; ++i) EXPECT_EQ(dm.levelState[i], i < 4 ? 1 : 0) << i;
     EXPECT_FALSE(prefs().dirty());
 
