@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <type_traits>
 
 #include "platform/ads.h"
@@ -20,6 +21,10 @@ constexpr float kFixedStepSeconds = 0.04f;
 bool validLevel(int level) { return level >= 1 && level <= DataManager::MAX_COUNT_LEVELS_IN_GAME; }
 
 std::string key(std::string_view stem, int index) { return std::string(stem) + std::to_string(index); }
+
+// The next value of an attempt counter; one edited up to the largest
+// integer stays there instead of overflowing.
+int plusOne(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
 
 }  // namespace
 
@@ -192,12 +197,12 @@ std::string DataManager::attemptsKey(std::string_view attemptsName) const {
 
 int DataManager::IncrementAttempts(std::string_view attemptsName) {
     const std::string k = attemptsKey(attemptsName);
-    const int value = prefs().getInt(k, 0) + 1;
+    const int value = plusOne(prefs().getInt(k, 0));
     prefs().setInt(k, value);
     return value;
 }
 
-int DataManager::GetAttempts(std::string_view attemptsName) { return prefs().getInt(attemptsKey(attemptsName), 0) + 1; }
+int DataManager::GetAttempts(std::string_view attemptsName) { return plusOne(prefs().getInt(attemptsKey(attemptsName), 0)); }
 
 std::string DataManager::GenerateKeySave() const {
     const char* word = "easy";

@@ -189,6 +189,12 @@ TEST_F(PlayerDataTest, AttemptCountersCountPerLevelAndDifficultyWithoutFlushing)
     EXPECT_EQ(dm.IncrementAttempts("attempts_startgame"), 1);
     EXPECT_TRUE(prefs().hasKey("attempts_startgame12Medium"));
 
+    // A counter edited up to the largest integer stays there.
+    prefs().setInt("attempts_restartgame12Medium", std::numeric_limits<int>::max());
+    EXPECT_EQ(dm.GetAttempts("attempts_restartgame"), std::numeric_limits<int>::max());
+    EXPECT_EQ(dm.IncrementAttempts("attempts_restartgame"), std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs().getInt("attempts_restartgame12Medium"), std::numeric_limits<int>::max());
+
     // The application pause flushes them.
     rt().applicationPause(true);
     EXPECT_FALSE(prefs().dirty());
