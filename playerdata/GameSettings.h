@@ -1,8 +1,10 @@
 #pragma once
 // The game's build settings: identifiers and addresses issued to the game by
-// outside services. A default build leaves the keys empty, so it never starts
-// the advertising client and sends nothing anywhere; a release build fills
-// them in GameSettings.cpp. None of these values is ever written to the log.
+// outside services. A default build leaves the advertising id empty, so it
+// never starts the advertising client, and gives analytics a placeholder key
+// that the local recorder accepts, so it sends nothing anywhere; a release
+// build fills them in GameSettings.cpp. None of these values is ever written
+// to the log.
 
 #include <array>
 #include <string>
@@ -13,7 +15,8 @@ inline constexpr int kLevelCount = 21;
 using LevelIds = std::array<std::string, kLevelCount>;
 
 struct GameSettings {
-    // Analytics client key (32 lowercase hexadecimal digits); empty: no key.
+    // Analytics client key (32 lowercase hexadecimal digits in a release
+    // build); empty: analytics never starts.
     std::string analyticsApiKey;
     // Advertising game identifier (decimal digits); empty: adverts never start.
     std::string adsGameId;
