@@ -5,7 +5,12 @@
 namespace eng {
 
 Touch Input::touch(int index) const {
-    if (index < 0 || index >= touchCount()) return Touch{};
+    if (index < 0 || index >= touchCount()) {
+        Touch none;
+        none.fingerId = -1;
+        none.phase = TouchPhase::Cancelled;
+        return none;
+    }
     return touches_[static_cast<std::size_t>(index)];
 }
 

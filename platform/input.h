@@ -68,7 +68,8 @@ public:
 
     // Reads of this frame's snapshot ------------------------------------------
     int touchCount() const { return static_cast<int>(touches_.size()); }
-    // Touch by index; an index out of range gives a default touch.
+    // Touch by index; an index out of range gives a cancelled touch with
+    // finger id -1, so a careless caller never sees a phantom press.
     Touch touch(int index) const;
     const std::vector<Touch>& touches() const { return touches_; }
 

@@ -90,6 +90,8 @@ TEST_F(InputTest, TouchPhasesDeltasAndTimes) {
     EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
     driver.step();
     EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Cancelled) << "no phantom touch past the count";
+    EXPECT_EQ(in.touch(0).fingerId, -1);
 }
 
 TEST_F(InputTest, QuickTouchBeganThenEndedNextFrame) {
