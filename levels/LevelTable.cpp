@@ -1,6 +1,7 @@
 #include "levels/LevelTable.h"
 
 #include <algorithm>
+#include "playerdata/GameSettings.h"
 
 void LevelTable::InitLevelData(LevelData& levelData) {
     const LevelConstants c = constants();
@@ -52,4 +53,16 @@ void LevelTable::InitLevelData(LevelData& levelData) {
     levelData.SetTheWavesPath(THE_WAVES_PATH);
 
     levelData.InitPathPoints(arrayWaves);
+}
+
+void setServiceIds(LevelConstants& c, int mapNumber) {
+    if (mapNumber < 1 || mapNumber > settings::kLevelCount) return;
+    const settings::GameSettings& s = settings::game();
+    const auto i = static_cast<std::size_t>(mapNumber - 1);
+    c.Achievement_ID_EASY = s.achievementEasy[i];
+    c.Achievement_ID_MEDIUM = s.achievementMedium[i];
+    c.Achievement_ID_HARD = s.achievementHard[i];
+    c.Leaderboards_ID_EASY = s.leaderboardEasy[i];
+    c.Leaderboards_ID_MEDIUM = s.leaderboardMedium[i];
+    c.Leaderboards_ID_HARD = s.leaderboardHard[i];
 }

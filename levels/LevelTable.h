@@ -8,6 +8,7 @@
 //
 //   class levelN final : public LevelTablePlan<levelN> {
 //   public:
+//       static constexpr int MapNumber = N;            // its game-services ids
 //       static constexpr int gameGlobalTimeMax = ...;  // and the other constants
 //       levelN();                // sets the lane arrays
 //       void InitData() override; // buildTables(the map's tables)
@@ -116,6 +117,10 @@ private:
     std::array<std::vector<int>*, 4> laneFields(int r);
 };
 
+// The game-services identifiers of map `mapNumber` (1 to 21), taken from the
+// build settings, where the player data reads them too.
+void setServiceIds(LevelConstants& c, int mapNumber);
+
 // Gathers a map class's constants for the plan.
 template <class Map>
 class LevelTablePlan : public LevelTable {
@@ -128,12 +133,7 @@ public:
         c.gameGlobalTimeMax = Map::gameGlobalTimeMax;
         c.StartCash = Map::StartCash;
         c.Health = Map::Health;
-        c.Achievement_ID_EASY = Map::Achievement_ID_EASY;
-        c.Achievement_ID_MEDIUM = Map::Achievement_ID_MEDIUM;
-        c.Achievement_ID_HARD = Map::Achievement_ID_HARD;
-        c.Leaderboards_ID_EASY = Map::Leaderboards_ID_EASY;
-        c.Leaderboards_ID_MEDIUM = Map::Leaderboards_ID_MEDIUM;
-        c.Leaderboards_ID_HARD = Map::Leaderboards_ID_HARD;
+        setServiceIds(c, Map::MapNumber);
         c.MapName = Map::MapName;
         c.CountPathLevel = Map::CountPathLevel;
         c.countWaves = Map::countWaves;

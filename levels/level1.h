@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-#include "levels/LevelServiceIds.h"
 #include "levels/LevelTable.h"
 
 class level1 final : public LevelTablePlan<level1> {
@@ -16,12 +15,8 @@ public:
     static constexpr int gameGlobalTimeMax = 35111;
     static constexpr int StartCash = 7732;  // start money 90
     static constexpr int Health = 20;
-    static constexpr std::string_view Achievement_ID_EASY = kLevelServiceIds[0].Achievement_ID_EASY;
-    static constexpr std::string_view Achievement_ID_MEDIUM = kLevelServiceIds[0].Achievement_ID_MEDIUM;
-    static constexpr std::string_view Achievement_ID_HARD = kLevelServiceIds[0].Achievement_ID_HARD;
-    static constexpr std::string_view Leaderboards_ID_EASY = kLevelServiceIds[0].Leaderboards_ID_EASY;
-    static constexpr std::string_view Leaderboards_ID_MEDIUM = kLevelServiceIds[0].Leaderboards_ID_MEDIUM;
-    static constexpr std::string_view Leaderboards_ID_HARD = kLevelServiceIds[0].Leaderboards_ID_HARD;
+    // The game-services identifiers come from the build settings for this map.
+    static constexpr int MapNumber = 1;
     static constexpr std::string_view MapName = "Level 1";
     static constexpr int CountPathLevel = 2;
     static constexpr int countWaves = 15;

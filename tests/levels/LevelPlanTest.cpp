@@ -8,6 +8,7 @@
 
 #include "LevelFixture.h"
 #include "levels/LevelTable.h"
+#include "playerdata/GameSettings.h"
 
 namespace {
 
@@ -31,12 +32,7 @@ public:
     static constexpr int gameGlobalTimeMax = 1000;
     static constexpr int StartCash = 7642 + 150;
     static constexpr int Health = 20;
-    static constexpr std::string_view Achievement_ID_EASY = "a1";
-    static constexpr std::string_view Achievement_ID_MEDIUM = "a2";
-    static constexpr std::string_view Achievement_ID_HARD = "a3";
-    static constexpr std::string_view Leaderboards_ID_EASY = "l1";
-    static constexpr std::string_view Leaderboards_ID_MEDIUM = "l2";
-    static constexpr std::string_view Leaderboards_ID_HARD = "l3";
+    static constexpr int MapNumber = 2;
     static constexpr std::string_view MapName = "Test map";
     static constexpr int CountPathLevel = 3;
     static constexpr int countWaves = 3;
@@ -69,8 +65,10 @@ TEST_F(LevelRecordTest, PlanOnASmallMap) {
     map.InitLevelData(record);  // what LoadLevel does for a map's table
 
     EXPECT_EQ(record.StartCash, 7792);
-    EXPECT_EQ(record.Achievement_ID_HARD, "a3");
-    EXPECT_EQ(record.Leaderboards_ID_MEDIUM, "l2");
+    // The identifiers are the build settings' for map 2, the ones the player data reports to.
+    EXPECT_EQ(record.Achievement_ID_HARD, settings::game().achievementHard[1]);
+    EXPECT_EQ(record.Leaderboards_ID_MEDIUM, settings::game().leaderboardMedium[1]);
+    EXPECT_FALSE(record.Leaderboards_ID_MEDIUM.empty());
     EXPECT_EQ(record.mountNumberPrefab, 4);
     EXPECT_EQ(record.MONEY_UNIT_COEFFICIENT, std::vector<float>(std::begin(kMoney), std::end(kMoney)));
     EXPECT_EQ(record.bytesGrid, grid);
