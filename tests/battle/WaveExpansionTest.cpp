@@ -99,6 +99,13 @@ TEST(WaveExpansion, HalvesRoundUp) {
     EXPECT_EQ(runs(x), want);
 }
 
+TEST(WaveExpansion, AnIntervalThatRoundsToZeroBecomesOne) {
+    // START_INTERVAL 2 over five soldiers: 0.4 ticks each before rounding.
+    const auto got = runs(expandRoad(road(1.5f, 2.1f, 2.0f, 6, 2, {"1,1,1,1,1"}), gameUnits()));
+    ASSERT_EQ(got.at(0).size(), 5u);
+    for (const Entry& e : got[0]) EXPECT_EQ(std::get<1>(e), 1);
+}
+
 TEST(WaveExpansion, SharedItemsStillCountTowardTheTotal) {
     // raw counts 3 and 6, S = 9: the soldier gets 6 * 6 / 9 = 4, not 6.
     const RoadExpansion x = expandRoad(road(1.5f, 2.1f, 2.0f, 6, 30, {"2(0.5),1"}), gameUnits());
