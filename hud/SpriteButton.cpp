@@ -210,8 +210,6 @@ eng::Routine SpriteButton::LocalWaitForSeconds(float seconds) {
     // Whole microseconds of real time, so the wait ends in the same frame on
     // every run however long the game has been running.
     const std::int64_t start = time().realMicros();
-    const std::int64_t wait = std::isfinite(seconds) && seconds > 0.0f
-                                  ? static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1e6))
-                                  : 0;
+    const std::int64_t wait = eng::secondsToMicros(seconds);
     while (time().realMicros() - start < wait) co_await eng::WaitNextFrame{};
 }
