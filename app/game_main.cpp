@@ -18,8 +18,7 @@ int main() {
     driver.run(60);
     rt.applicationPause(true);
 
-    eng::Node* dmNode = rt.findByTag("DataManager");
-    DataManager* dm = dmNode ? dmNode->getComponent<DataManager>() : nullptr;
+    const DataManager* dm = DataManager::Find(rt);
     if (!dm) {
         std::fprintf(stderr, "tower defence: no player data\n");
         return 1;

@@ -2,18 +2,15 @@
 
 #include <string>
 
-#include "battle/PlayerDataLink.h"
 #include "battle/RoadSpline.h"
 #include "battle/UnitEnemyTable.h"
 #include "battle/WaveExpansion.h"
 #include "levels/LevelTables.h"
+#include "playerdata/DataManager.h"
 
 void LevelData::InitUnitEnemyData() {
-    dataManager = playerdatalink::findDataManager(runtime());
-    if (!dataManager) {
-        log().error("ERROR: Dont create DataManager Object!");
-        runtime().debugBreak();
-    }
+    dataManager = DataManager::Find(runtime());
+    if (!dataManager) DataManager::ReportNotCreated(runtime());
     unitEnemyData = levelrecord::unitEnemyTable();
     MONEY_UNIT_COEFFICIENT.assign(MAX_COUNT_UNITS, 1.0f);
 }
@@ -24,7 +21,7 @@ void LevelData::LoadLevel() {
     } else {
         log().error("LevelData: object \"" + node().name() + "\" carries no level table; no level was loaded");
     }
-    if (playerdatalink::isAllOpenLevels(dataManager)) {
+    if (const DataManager* dm = dataManager.get(); dm && dm->isAllOpenLevels) {
         for (int& tower : IsTowers) tower = 4;
     }
 }

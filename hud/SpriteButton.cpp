@@ -51,7 +51,7 @@ void SpriteButton::PlaySound(const eng::AudioClipRef& clip) {
     // The player-data object may appear after this button started (the first
     // scene makes it), so it is looked for again until found.
     if (!dataManager) {
-        if (eng::Node* n = runtime().findByTag(DataManager::kTag)) dataManager = n->getComponent<DataManager>();
+        dataManager = DataManager::Find(runtime());
     }
     const DataManager* dm = dataManager.get();
     if (!dm || !dm->isSound) return;
@@ -76,7 +76,7 @@ void SpriteButton::onEnable() {
 }
 
 void SpriteButton::onStart() {
-    if (eng::Node* n = runtime().findByTag(DataManager::kTag)) dataManager = n->getComponent<DataManager>();
+    dataManager = DataManager::Find(runtime());
 
     // Whatever the scene or a caller set: a press never resizes the button
     // and the pressed picture always shows for the same time.

@@ -41,10 +41,15 @@ DataManager::DataManager() {
 // ---------------------------------------------------------------------------
 // Finding the object.
 
-DataManager* DataManager::FindOrCreate(eng::Runtime& rt, const eng::Template& prefab) {
+DataManager* DataManager::Find(eng::Runtime& rt) {
     eng::Node* node = rt.findByTag(kTag);
-    if (!node && prefab) node = &rt.instantiate(prefab, eng::Vec3{0, 0, 0});
     return node ? node->getComponent<DataManager>() : nullptr;
+}
+
+DataManager* DataManager::FindOrCreate(eng::Runtime& rt, const eng::Template& prefab) {
+    if (DataManager* dm = Find(rt)) return dm;
+    if (!prefab) return nullptr;
+    return rt.instantiate(prefab, eng::Vec3{0, 0, 0}).getComponent<DataManager>();
 }
 
 void DataManager::ReportNotCreated(eng::Runtime& rt) {

@@ -83,6 +83,8 @@ public:
     // The game-services identifier tables come from the build's settings.
     DataManager();
 
+    // The player-data component on the object tagged "DataManager", or null.
+    static DataManager* Find(eng::Runtime& rt);
     // Finding the object, as every scene controller does before its first
     // frame: the object tagged "DataManager", or else a new one from
     // `prefab` at the origin (its creation steps have run when this returns).
