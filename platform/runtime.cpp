@@ -247,9 +247,8 @@ void Runtime::wakeNode(Node& n) {
 void Runtime::wakeAfterBuild(std::size_t firstNode) {
     // Nodes made by the builder, in creation order. New nodes made by these
     // callbacks wake themselves (building_ is back to 0), so the range is fixed.
-    std::vector<Node*> made;
-    for (std::size_t i = firstNode; i < nodes_.size(); ++i) made.push_back(nodes_[i].get());
-    std::vector<NodeRef> refs(made.begin(), made.end());
+    std::vector<NodeRef> refs;
+    for (std::size_t i = firstNode; i < nodes_.size(); ++i) refs.emplace_back(nodes_[i].get());
     for (NodeRef& r : refs)
         if (Node* n = r.get()) wakeNode(*n);
 }
