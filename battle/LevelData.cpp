@@ -5,7 +5,7 @@
 #include "battle/RoadSpline.h"
 #include "battle/UnitEnemyTable.h"
 #include "battle/WaveExpansion.h"
-#include "levels/LevelTables.h"
+#include "battle/MapTable.h"
 #include "playerdata/DataManager.h"
 
 void LevelData::InitUnitEnemyData() {
@@ -16,7 +16,7 @@ void LevelData::InitUnitEnemyData() {
 }
 
 void LevelData::LoadLevel() {
-    if (LevelTable* table = findLevelTable(node())) {
+    if (MapTable* table = MapTable::findOn(node())) {
         table->InitLevelData(*this);
     } else {
         log().error("LevelData: object \"" + node().name() + "\" carries no level table; no level was loaded");

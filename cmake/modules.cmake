@@ -1,8 +1,9 @@
 # td_module(NAME DIR [DEPS ...])
 # One static library per folder of the game, from every .cpp in that folder
-# and its subfolders. Game libraries may depend on each other in a cycle
-# (the battle reads the player data, the HUD reads the battle); CMake links
-# such a group of static libraries correctly.
+# and its subfolders. DEPS name the folders this one includes; they never
+# form a cycle (platform at the bottom, then the player data and the battle,
+# the map content, the HUD and the scenes, and content and the executables
+# on top).
 function(td_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "battle/LevelData.h"
+#include "battle/MapTable.h"
 #include "platform/runtime.h"
 
 // The constants of one map, gathered for the plan.
@@ -72,7 +73,7 @@ struct MapTablesData {
     std::span<const int> THE_WAVES_PATH;                         // countWaves x CountPathLevel, row by wave
 };
 
-class LevelTable : public eng::Component {
+class LevelTable : public MapTable {
 public:
     static constexpr int MAX_ROADS = 5;
 
@@ -101,7 +102,7 @@ public:
 
     // Fills `levelData` with this map, in the plan's order, ending with the
     // expansion of the wave strings.
-    void InitLevelData(LevelData& levelData);
+    void InitLevelData(LevelData& levelData) override;
 
     // The four lanes of road r (0 to 4), lane 1 first; null beyond road 4.
     std::array<const std::vector<int>*, 4> lanesOfRoad(int r) const;
@@ -140,4 +141,7 @@ public:
         c.mountNumberPrefab = Map::mountNumberPrefab;
         return c;
     }
+    // The record asks for tables in map order; a map class that the record
+    // never asks for overrides this with 0.
+    int tableRank() const override { return Map::MapNumber; }
 };

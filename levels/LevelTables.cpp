@@ -6,19 +6,17 @@
 
 namespace {
 
-// One entry per map table in the game, in the order the record asks for
-// them (map 21's table, level23, comes last). Further maps go here.
+// One entry per map table in the game, in map order (map 21's table,
+// level23, comes last). Further maps go here.
 struct TableEntry {
     int level;
-    LevelTable* (*find)(const eng::Node&);
     LevelTable& (*add)(eng::Node&);
     std::unique_ptr<LevelTable> (*make)();
 };
 
 template <class Map>
 constexpr TableEntry entry(int level) {
-    return {level, [](const eng::Node& n) -> LevelTable* { return n.getComponent<Map>(); },
-            [](eng::Node& n) -> LevelTable& { return n.addComponent<Map>(); },
+    return {level, [](eng::Node& n) -> LevelTable& { return n.addComponent<Map>(); },
             []() -> std::unique_ptr<LevelTable> { return std::make_unique<Map>(); }};
 }
 
@@ -29,10 +27,7 @@ constexpr TableEntry kTables[] = {
 }  // namespace
 
 LevelTable* findLevelTable(const eng::Node& node) {
-    LevelTable* found = nullptr;
-    for (const TableEntry& e : kTables)
-        if (LevelTable* t = e.find(node)) found = t;
-    return found;
+    return dynamic_cast<LevelTable*>(MapTable::findOn(node));
 }
 
 std::unique_ptr<LevelTable> makeLevelTable(int level) {

@@ -7,9 +7,8 @@
 #include "levels/LevelTable.h"
 #include "platform/runtime.h"
 
-// The level table the level record loads from `node`. The tables are asked
-// for in map order, level1 to level20 and then level23 (the 21st map); when
-// several are present the last one asked wins. Null when there is none.
+// The level table the level record loads from `node` (the highest-ranked
+// table present, see MapTable), or null.
 LevelTable* findLevelTable(const eng::Node& node);
 
 // Adds the table of map `level` (1 to 21) to `node` and returns it. A map
