@@ -16,6 +16,8 @@
 // reads back (the tower panel's depth tells whether it is open) and because
 // a misspelt field is a compile error here, not a silent no-op.
 
+#include <string>
+
 #include "platform/ref.h"
 #include "platform/runtime.h"
 
@@ -34,6 +36,15 @@ public:
 
     // Lays the whole HUD out again from the HUD camera's present size.
     virtual void UpdatePanel() = 0;
+
+    // The screen's shape as the battle reports it when a level is won,
+    // "(16.0, 9.0)" for 1920 by 1080 pixels. The aspect-ratio calculation
+    // lives with the HUD; a layout that does not give it reports "".
+    virtual std::string AspectRatioText(int width, int height) const {
+        (void)width;
+        (void)height;
+        return {};
+    }
 };
 
 // A HUD button that delivers its presses to a target object as messages.

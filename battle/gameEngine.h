@@ -39,6 +39,11 @@
 #include "platform/ref.h"
 #include "platform/runtime.h"
 #include "platform/sprites.h"
+#include "playerdata/RewardedAdvertHost.h"
+
+namespace eng {
+class Prefs;
+}
 
 class BattleButton;
 class BattleHudLayout;
@@ -49,7 +54,7 @@ class UnitEnemy;
 class VornAdsHelper;
 class Weapon;
 
-class gameEngine : public eng::Component {
+class gameEngine : public eng::Component, public RewardedAdvertHost {
 public:
     // ---------------------------------------------------------------------
     // Constants.
@@ -349,6 +354,9 @@ public:
     // =====================================================================
     // Controls and level end (gameEngine_controls.cpp).
 
+    // The scene a battle is left for.
+    static constexpr const char* kLevelSceneName = "LevelScene";
+
     void ButtonClick_OPTIONS();
     void ButtonClick_PAUSE();
     void ButtonClick_SPEED();
@@ -359,6 +367,12 @@ public:
     void ButtonClick_RestartLevel();
     void ButtonClick_GetMoney();
     void ButtonClick_GetHealth();
+    // What the rewarded advert uses of the battle: the HUD layout and the
+    // two rewards (AddMoneyCount and SubHealth).
+    bool advertHudReady() const override;
+    void advertUpdateHud() override;
+    void advertAddMoney(int amount) override;
+    void advertSubHealth(int damage) override;
     void ActionAddMoney();
     void ActionAddHealth();
     void RemoveAllElementsOnMap();
@@ -366,13 +380,26 @@ public:
     void gameStartNextLevel();
     // The level is lost (per tick, health exactly 0, level running).
     void gameLevelLost();
-    // The end of a won level, per tick while isEndLevel is set.
+    // The end of a won level, per tick while isEndLevel is set: after a
+    // loss it does nothing (the empty map waits for restart or exit).
     void gameLevelEndTick();
+    // The level ended as won (set by gameStartNextLevel, cleared by a loss
+    // and a restart). Closing the settings panel after a loss must not
+    // finish the level as a win.
+    bool isLevelWon = false;
     // The time scale the speed setting asks for: 1, or 4 when fast.
     void restoreTimeScale();
     // Analytics: increments the event's attempt counter, logs the event with
     // the battle's properties and adds 1 to the user property.
     void recordLevelEvent(const char* eventName, const char* attemptsName, const char* userProperty);
+    // The first part of it: the counter and the event; false when the
+    // analytics client is absent (nothing else is recorded then).
+    bool logLevelEvent(const char* eventName, const char* attemptsName);
+    // Minutes of game time, rounded to the nearest whole minute, halves to
+    // even (90 s is 2 minutes, 150 s is 2 minutes too).
+    static int MinutesPlayed(float seconds);
+    // The screen's shape as the win reports it, as "(16.0, 9.0)".
+    std::string AspectRatioText() const;
 
     // =====================================================================
     // Saved battle (gameEngine_save.cpp).
@@ -386,6 +413,8 @@ public:
     bool PlayerDataFromString(const std::string& text);
     UnitEnemy* CreateUnitEnemyFromString(const std::string& text);
     Tower* CreateTowerFromString(const std::string& text);
+    // Writes the tower records under `prefix` (at most `cap`) and their count.
+    void saveTowerRecords(eng::Prefs& store, const std::string& prefix, int cap);
 
     ENG_MESSAGES(ENG_ON(gameEngine, AddMoneyCount), ENG_ON(gameEngine, SubHealth),
                  ENG_ON(gameEngine, clearUnitEnemyArray), ENG_ON(gameEngine, setWeaponArray),

@@ -1,22 +1,29 @@
-// The HUD's controls, the end of the level and the battle's analytics.
+// The HUD's controls, the end of the level and the battle's analytics: the
+// settings toggle, pause, speed, music, sound, the wave button, leaving and
+// restarting the battle, the rewarded adverts' money and health, the two
+// scene actions that add money and health, clearing the map, the level lost,
+// the victory bookkeeping and the end of a won level, the application-pause
+// save, and the level events with their attempt counters.
 //
-// Built: the settings toggle, pause, speed, music, sound, the wave button,
-// the two scene actions that add money and health, clearing the map, the
-// level lost, the victory bookkeeping and the level events. Placeholders,
-// which only log once that they are not built yet: leaving the battle, the
-// restart, the rewarded adverts' money and health, the end of a won level
-// (its wait for the closing music, its analytics and the exit) and the
-// application-pause save; they come with a later battle issue.
+// The time scale is 0 while paused or while the settings panel is open,
+// otherwise 1 at normal speed and 4 at fast speed. Each control follows its
+// own rule (unpausing restores the speed even with the panel open; the speed
+// button looks only at the pause), so the rules are kept as they are.
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <string_view>
 
+#include "battle/BattleHud.h"
 #include "battle/LevelData.h"
 #include "battle/gameEngine.h"
 #include "battle/gameEngine_internal.h"
 #include "platform/analytics.h"
 #include "platform/application.h"
 #include "playerdata/DataManager.h"
+#include "playerdata/VornAdsHelper.h"
 
 void gameEngine::restoreTimeScale() { time().setTimeScale(gameSpeedFloat == 1.0f ? 1.0f : 4.0f); }
 
@@ -105,6 +112,7 @@ void gameEngine::RemoveAllElementsOnMap() {
 
 void gameEngine::gameLevelLost() {
     isEndLevel = true;
+    isLevelWon = false;
     RemoveAllElementsOnMap();
     ButtonClick_OPTIONS();
     recordLevelEvent("LevelFail", "attempts_gameover", "Total_losses");
@@ -122,6 +130,7 @@ int difficultyIndex(const DataManager& dm) {
 
 void gameEngine::gameStartNextLevel() {
     isEndLevel = true;
+    isLevelWon = true;
     DataManager* dm = dataManager.get();
     const LevelData* record = levelData.get();
 
@@ -162,20 +171,21 @@ void gameEngine::gameStartNextLevel() {
     if (dm) dm->node().sendMessage("SaveUserData");
 }
 
-void gameEngine::recordLevelEvent(const char* eventName, const char* attemptsName, const char* userProperty) {
+bool gameEngine::logLevelEvent(const char* eventName, const char* attemptsName) {
     DataManager* dm = dataManager.get();
-    if (!dm) return;
+    if (!dm) return false;
     static constexpr const char* kCounters[] = {"attempts_gameover", "attempts_startgame", "attempts_restartgame",
                                                 "attempts_exitgame", "attempts_gamevictory"};
+    // The counter first, whether or not the analytics client runs.
     const int own = dm->IncrementAttempts(attemptsName);
     eng::Analytics& analytics = runtime().service<eng::Analytics>();
-    if (!analytics.exists()) return;
+    if (!analytics.exists()) return false;
     const eng::Application& app = runtime().service<eng::Application>();
 
     eng::AnalyticsProperties props;
     props.push_back({"Level_number", dm->currentlevel});
     props.push_back({"Wave", CurrentWave});
-    if (std::string(eventName) == "LevelBegin")
+    if (std::string_view(eventName) == "LevelBegin")
         props.push_back({"LoadLevel", std::string(dm->isLoadGame ? "True" : "False")});
     props.push_back({"Difficulty", SelectedDifficulty});
     props.push_back({"Health", HealthCurrent});
@@ -183,19 +193,150 @@ void gameEngine::recordLevelEvent(const char* eventName, const char* attemptsNam
     props.push_back({"Vorn_Version", app.engineVersion()});
     props.push_back({"Application_Version", app.version()});
     for (const char* counter : kCounters) {
-        const int value = std::string(counter) == attemptsName ? own : dm->GetAttempts(counter);
+        const int value = std::string_view(counter) == attemptsName ? own : dm->GetAttempts(counter);
         props.push_back({counter, value});
     }
     analytics.logEvent(eventName, props);
+    return true;
+}
+
+void gameEngine::recordLevelEvent(const char* eventName, const char* attemptsName, const char* userProperty) {
+    if (!logLevelEvent(eventName, attemptsName)) return;
+    eng::Analytics& analytics = runtime().service<eng::Analytics>();
     if (analytics.exists()) analytics.addUserProperty(userProperty, 1);
 }
 
-// ---------------------------------------------------------------------------
-// Placeholders, built with the scene flow, the restart and the adverts.
+int gameEngine::MinutesPlayed(float seconds) {
+    const float minutes = seconds / 60.0f;
+    if (!std::isfinite(minutes) || minutes <= 0.0f) return 0;
+    if (minutes >= 2147483647.0f) return std::numeric_limits<int>::max();
+    const float whole = std::floor(minutes);
+    const float part = minutes - whole;
+    int m = static_cast<int>(whole);
+    if (part > 0.5f || (part == 0.5f && m % 2 != 0)) m += 1;
+    return m;
+}
 
-void gameEngine::ButtonClick_ExitGame() { notBuiltYet("ButtonClick_ExitGame"); }
-void gameEngine::ButtonClick_RestartLevel() { notBuiltYet("ButtonClick_RestartLevel"); }
-void gameEngine::ButtonClick_GetMoney() { notBuiltYet("ButtonClick_GetMoney"); }
-void gameEngine::ButtonClick_GetHealth() { notBuiltYet("ButtonClick_GetHealth"); }
-void gameEngine::gameLevelEndTick() { notBuiltYet("gameLevelEndTick"); }
-void gameEngine::onApplicationPause(bool) { notBuiltYet("onApplicationPause"); }
+std::string gameEngine::AspectRatioText() const {
+    const BattleHudLayout* layout = autoResizePanel.get();
+    if (!layout) return {};
+    const eng::Application& app = runtime().service<eng::Application>();
+    return layout->AspectRatioText(app.screenWidth(), app.screenHeight());
+}
+
+// ---------------------------------------------------------------------------
+// Leaving, restarting, the end of a won level.
+
+void gameEngine::ButtonClick_ExitGame() {
+    // A second press (or the won level's end) after the battle was left.
+    if (node().destroyRequested()) return;
+    eng::Runtime& rt = runtime();
+    // 1. Leaving a level that still runs counts as quitting it.
+    if (!isEndLevel && HealthCurrent != 0) recordLevelEvent("LevelQuit", "attempts_exitgame", "Total_level_quit");
+    // 2.
+    if (DataManager* dm = dataManager.get()) dm->node().sendMessage("SaveUserData");
+    // 3. The fade cover loads the level select once it is dark. The time
+    // scale stays as it is (0 when left from the settings panel).
+    if (FadeCameraPrefab) {
+        eng::Node& cover = rt.instantiate(FadeCameraPrefab, eng::Vec3{});
+        cover.sendMessage("startFade", std::string(kLevelSceneName));
+    } else {
+        // Without a cover the player would be left on an empty map.
+        log().error("gameEngine: no fade cover to leave the battle with; the level select loads at once");
+        rt.loadScene(kLevelSceneName);
+    }
+    // 4. Every tower, unit and effect goes with the engine object.
+    rt.destroy(node());
+}
+
+void gameEngine::ButtonClick_RestartLevel() {
+    if (node().destroyRequested()) return;
+    LevelData* record = levelData.get();
+    if (!record || !dataManager) return;  // the battle never started
+    // 1.
+    recordLevelEvent("LevelRestart", "attempts_restartgame", "Total_level_restart");
+    // 2.
+    RemoveAllElementsOnMap();
+    battle::setText(Label_Info, "");
+    // 3. The restart button lies in the open settings panel: this closes it.
+    if (isPause) ButtonClick_PAUSE();
+    ButtonClick_OPTIONS();
+    // 4.
+    if (eng::AnimatedSprite* wave = sprite_Wave.get()) wave->play();
+    isFirstWave = true;
+    // 5. Fresh spawn lists, then the battle state; the speed, the slot lists
+    // (their destroyed objects count as empty) and the road-entry cursors stay.
+    record->InitPathPoints(record->arrayWaves);
+    InitEngine();
+    isLevelWon = false;
+    // 6. The start money.
+    AddMoneyCount(-642);
+    AddMoneyCount(-7000);
+}
+
+void gameEngine::gameLevelEndTick() {
+    // After a loss the level has ended too, but there is nothing to finish:
+    // the map stays empty until the player restarts or leaves.
+    if (!isLevelWon) return;
+    // 1. The closing music plays to its end (with music off it never plays).
+    if (const eng::AudioSource* music = musicFx.get(); music && music->isPlaying()) return;
+    // 2.
+    isInitEngine = false;
+    // 3.
+    if (logLevelEvent("LevelComplete", "attempts_gamevictory")) {
+        eng::Analytics& analytics = runtime().service<eng::Analytics>();
+        const eng::Application& app = runtime().service<eng::Application>();
+        auto set = [&](const char* name, std::string value) {
+            if (analytics.exists()) analytics.setUserProperty(name, std::move(value));
+        };
+        set("SelectedDifficulty", SelectedDifficulty);
+        set("Vorn_Version", app.engineVersion());
+        set("Application_Version", app.version());
+        set("Aspect_ratio", AspectRatioText());
+        set("VornDeviceID", app.deviceUniqueIdentifier());
+        set("Graphics_memory_size", std::to_string(app.graphicsMemoryMB()));
+        set("System_memory_size", std::to_string(app.systemMemoryMB()));
+        if (analytics.exists())
+            analytics.addUserProperty("Total_playing_time_in_minutes", MinutesPlayed(time().timeSinceLevelLoad()));
+        if (analytics.exists()) analytics.addUserProperty("Total_wins", 1);
+    }
+    // 4. The level has ended, so this records no quit.
+    ButtonClick_ExitGame();
+}
+
+// ---------------------------------------------------------------------------
+// Rewarded adverts.
+
+namespace {
+void showRewardedAdvert(gameEngine& engine, int typeRewarded) {
+    if (!engine._VornAdsHelper)
+        if (eng::Node* n = engine.runtime().findByTag(VornAdsHelper::kTag))
+            engine._VornAdsHelper = n->getComponent<VornAdsHelper>();
+    if (VornAdsHelper* ads = engine._VornAdsHelper.get()) ads->StartAdsShow(typeRewarded);
+}
+}  // namespace
+
+void gameEngine::ButtonClick_GetMoney() { showRewardedAdvert(*this, VornAdsHelper::kRewardMoney); }
+void gameEngine::ButtonClick_GetHealth() { showRewardedAdvert(*this, VornAdsHelper::kRewardHealth); }
+
+bool gameEngine::advertHudReady() const { return static_cast<bool>(autoResizePanel); }
+
+void gameEngine::advertUpdateHud() {
+    if (BattleHudLayout* layout = autoResizePanel.get()) layout->UpdatePanel();
+}
+
+void gameEngine::advertAddMoney(int amount) { AddMoneyCount(amount); }
+void gameEngine::advertSubHealth(int damage) { SubHealth(damage); }
+
+// ---------------------------------------------------------------------------
+// The application going to the background and coming back.
+
+void gameEngine::onApplicationPause(bool /*paused*/) {
+    // Before the battle is built (or when it could not be) the fields hold
+    // their defaults: saving them would write an empty battle over a real one.
+    DataManager* dm = dataManager.get();
+    if (!dm || !isInitEngine) return;
+    dm->node().sendMessage("SaveUserData");
+    if (!isEndLevel && !isFirstWave) SaveGameState();
+    if (!isOptions) ButtonClick_OPTIONS();
+}
