@@ -1,6 +1,7 @@
 #include "content/GameContent.h"
 
 #include "content/PlayerDataTemplate.h"
+#include "content/battle/BattleScene.h"
 #include "playerdata/DataManager.h"
 
 namespace content {
@@ -17,6 +18,9 @@ void buildBoot(eng::Runtime& rt) {
 }
 }  // namespace
 
-void registerGameContent(eng::Runtime& rt) { rt.registerScene(kFirstScene, buildBoot); }
+void registerGameContent(eng::Runtime& rt) {
+    rt.registerScene(kFirstScene, buildBoot);
+    battle::registerBattleScenes(rt);
+}
 
 }  // namespace content
