@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "battle/gameEngine.h"
+#include "hud/AspectRatio.h"
 #include "hud/SpriteButton.h"
 #include "platform/physics.h"
 #include "platform/sprites.h"
@@ -245,4 +246,8 @@ void AutoResizePanel::UpdatePanel() {
     size(ColliderDownPanel, {2.0f * W, H / 10.0f * 1.8f, 0.0f});
     size(ColliderUpPanel, {2.0f * W, H / 10.0f * 1.8f, 0.0f});
     size(ColliderRightPanel, {H / 10.0f * 6.8f, H / 10.0f * 20.0f, 0.0f});
+}
+
+std::string AutoResizePanel::AspectRatioText(int width, int height) const {
+    return AspectRatio::Format(AspectRatio::GetAspectRatio(width, height));
 }

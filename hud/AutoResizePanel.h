@@ -71,6 +71,8 @@ public:
 
     // Lays the whole HUD out again.
     void UpdatePanel() override;
+    // The screen's shape for the battle's win report (AspectRatio).
+    std::string AspectRatioText(int width, int height) const override;
 
     // Placements (local positions). The plain form puts a sprite or a text
     // at (x * W / WSave, y * H, z); the scaling form also sets its own scale

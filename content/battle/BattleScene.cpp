@@ -14,6 +14,7 @@
 #include "platform/camera.h"
 #include "platform/physics.h"
 #include "platform/sprites.h"
+#include "playerdata/VornAdsHelper.h"
 
 namespace content::battle {
 
@@ -102,8 +103,11 @@ void buildMap(eng::Runtime& rt) {
 void buildBattleScene(eng::Runtime& rt, int map) {
     buildEngineObject(rt, map);
     buildMap(rt);
+    // The rewarded advert of the settings panel.
+    eng::Node& ads = rt.createNode("VornAds");
+    ads.setTag(VornAdsHelper::kTag);
+    ads.addComponent<VornAdsHelper>();
     buildBattleHud(rt);
-    // The rewarded adverts' object (tag "VornAds") comes with the adverts.
 }
 
 void registerBattleScenes(eng::Runtime& rt) {
