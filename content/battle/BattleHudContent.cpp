@@ -157,10 +157,15 @@ eng::Node& buildBattleHud(eng::Runtime& rt) {
     eng::Node& border = hud.sprite(down, "downBorder", "bar_down");
     border.getComponent<eng::Sprite>()->setScale({2.0f * 13.4f, 1.0f, 1.0f});
     hud.blocker(border, "ColliderDownPanel", {0.0f, 0.0f, 0.05f});
-    hud.codeButton(down, "Button_Options", "btn_options", "ButtonClick_OPTIONS", false, true);
+    hud.codeButton(down, "Button_Options", "btn_options", "ButtonClick_OPTIONS", false, true)
+        .getComponent<eng::AnimatedSprite>()
+        ->setDefaultClip("btn_options_blink");
     hud.codeButton(down, "Button_Speed", "btn_speed", "ButtonClick_SPEED");
     hud.codeButton(down, "Button_Pause", "btn_pause", "ButtonClick_PAUSE");
-    hud.codeButton(down, "Button_Wave", "btn_wave", "ButtonClick_WAVE", false, true);
+    // The restart plays the wave button's blink until the first wave is called.
+    hud.codeButton(down, "Button_Wave", "btn_wave", "ButtonClick_WAVE", false, true)
+        .getComponent<eng::AnimatedSprite>()
+        ->setDefaultClip("btn_wave_blink");
     struct BuildButton {
         const char* button;
         const char* icon;
