@@ -31,5 +31,27 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", content::battle::formatSummary(parsed.options, report).c_str());
     std::printf("state hash %s\n", content::battle::formatHash(report.stateHash).c_str());
-    return report.finished ? 0 : 1;
+    if (parsed.options.saveAtTick >= 0) {
+        if (report.saved)
+            std::printf("saved at tick %d\n", report.savedAtTick);
+        else
+            std::printf("not saved: %s\n", report.saveNote.c_str());
+    }
+    if (!report.finished) return 1;
+    if (!parsed.options.continueFromSave || !report.saved) return 0;
+
+    // The continued battle's wave lines ("continued wave ...") came after
+    // the first battle's.
+    const content::battle::BattleRunReport& continued = *report.continued;
+    if (!continued.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), continued.error.c_str());
+        return 1;
+    }
+    std::printf("continued from tick %d: %s\n", report.savedAtTick,
+                content::battle::formatSummary(parsed.options, continued).c_str());
+    std::printf("continued state hash %s\n", content::battle::formatHash(continued.stateHash).c_str());
+    if (!continued.finished) return 1;
+    const bool same = report.continuedMatches();
+    std::printf("the continued battle %s the uninterrupted one\n", same ? "matches" : "differs from");
+    return same ? 0 : 3;
 }

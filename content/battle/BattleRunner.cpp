@@ -13,6 +13,7 @@
 #include "content/battle/BattleScene.h"
 #include "levels/LevelTables.h"
 #include "platform/headless.h"
+#include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
@@ -103,6 +104,7 @@ std::filesystem::path makeRunFolder() {
 std::string runnerUsage(const std::string& program) {
     return "Usage: " + program +
            " [--map N] [--difficulty Easy|Medium|Hard] [--seed S]\n"
+           "       [--save-at-tick T [--continue]]\n"
            "\n"
            "Plays one battle headless, without towers: the first wave is started as\n"
            "the wave button starts it and the battle runs at fast speed until every\n"
@@ -115,7 +117,27 @@ std::string runnerUsage(const std::string& program) {
            "                   the game yet are refused\n"
            "  --difficulty D   Easy, Medium or Hard (default Easy)\n"
            "  --seed S         seed of the random source, 0 to 2^64-1 (default 1)\n"
-           "  --help           this text\n";
+           "  --save-at-tick T save the battle as the settings panel's save button\n"
+           "                   does, at the end of the first frame by which the\n"
+           "                   battle's tick has reached T (0 to 2^31-1), then play on;\n"
+           "                   the clock then runs at 25 frames per second, four\n"
+           "                   ticks a frame\n"
+           "  --continue       with --save-at-tick: once the battle has ended, restore\n"
+           "                   the saved battle as Continue in the level select does,\n"
+           "                   resume it with the pause button and play it to its end;\n"
+           "                   its lines, summary and hash follow the first battle's,\n"
+           "                   and a last line says whether the two final hashes\n"
+           "                   match. The continued run starts from the random\n"
+           "                   source and unit count the first run had at the save\n"
+           "                   (they belong to the run, not to the saved battle). They\n"
+           "                   match when the battle was saved at a moment its saved\n"
+           "                   battle describes whole: no spawn run half spawned, no\n"
+           "                   projectile in flight; floats are kept to 7 digits\n"
+           "  --help           this text\n"
+           "\n"
+           "Exit status: 0 when the battle (and the continued one) ended, 1 when one\n"
+           "did not end or could not start, 2 for a wrong argument, 3 when the\n"
+           "continued battle ended differently from the uninterrupted one.\n";
 }
 
 RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
@@ -135,7 +157,11 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
             out.help = true;
             return out;
         }
-        const bool takesValue = a == "--map" || a == "--difficulty" || a == "--seed";
+        if (a == "--continue") {
+            out.options.continueFromSave = true;
+            continue;
+        }
+        const bool takesValue = a == "--map" || a == "--difficulty" || a == "--seed" || a == "--save-at-tick";
         if (!takesValue) {
             out.error = "unknown argument \"" + a + "\"";
             return out;
@@ -159,6 +185,13 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
                 return out;
             }
             out.options.difficulty = v;
+        } else if (a == "--save-at-tick") {
+            if (!number(v, 2147483647ULL, n)) {
+                out.error = "--save-at-tick takes a tick from 0 to 2147483647, not \"" + v + "\"";
+                return out;
+            }
+            out.options.saveAtTick = static_cast<int>(n);
+            out.options.framesPerSecond = kSaveRunFramesPerSecond;
         } else {
             if (!number(v, ~0ULL, n)) {
                 out.error = "--seed takes a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
@@ -167,11 +200,120 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
             out.options.seed = n;
         }
     }
+    if (out.options.continueFromSave && out.options.saveAtTick < 0) out.error = "--continue needs --save-at-tick";
     return out;
 }
 
 // ---------------------------------------------------------------------------
 // The run.
+
+namespace {
+
+// What the first run keeps of the moment it saved the battle.
+struct SavePoint {
+    bool done = false;
+    std::unique_ptr<eng::Random> random;  // the random source as it stood
+    int countUnits = 0;
+};
+
+// Sets up the run's player data for the map and difficulty.
+DataManager* preparePlayerData(eng::Runtime& rt, const BattleRunOptions& options, bool continueSaved,
+                               std::string& error) {
+    registerGameContent(rt);
+    DataManager* dm = DataManager::FindOrCreate(rt, playerDataTemplate());
+    float difficulty = 0.0f;
+    if (!dm || !difficultyValue(options.difficulty, *dm, difficulty)) {
+        error = dm ? "unknown difficulty \"" + options.difficulty + "\"" : "no player data";
+        return nullptr;
+    }
+    dm->currentlevel = options.map;
+    dm->levelDifficultyValue = difficulty;
+    dm->isLoadGame = continueSaved;
+    return dm;
+}
+
+// Plays a started battle until it ends or maxFrames have run. `afterFrame`
+// runs after every frame (the save).
+void playBattle(eng::Runtime& rt, eng::HeadlessDriver& driver, eng::Node& engineObject, gameEngine& e,
+                const BattleRunOptions& options, bool continuedRun, BattleRunReport& report,
+                const std::function<void(const WaveLine&)>& onWave, const std::function<void()>& afterFrame) {
+    BattleProbe& probe = engineObject.addComponent<BattleProbe>();
+    report.countWaves = e.CountWaves;
+    WaveLine line;
+    line.continued = continuedRun;
+    line.wave = e.CurrentWave;
+    int spawnedBefore = e.countUnits, removedBefore = 0, arrivedBefore = 0;
+    auto close = [&](int nextWave) {
+        line.spawned = e.countUnits - spawnedBefore;
+        line.arrived = probe.arrived - arrivedBefore;
+        line.killed = (probe.removed - removedBefore) - line.arrived;
+        line.health = e.HealthCurrent;
+        line.money = e.MoneyCount;
+        line.score = e.scores;
+        report.waves.push_back(line);
+        if (onWave) onWave(line);
+        spawnedBefore = e.countUnits;
+        removedBefore = probe.removed;
+        arrivedBefore = probe.arrived;
+        line = WaveLine{};
+        line.continued = continuedRun;
+        line.wave = nextWave;
+    };
+    while (rt.time().frameCount() < options.maxFrames) {
+        driver.step();
+        if (e.CurrentWave != line.wave) close(e.CurrentWave);
+        if (e.isEndLevel) break;
+        if (afterFrame) afterFrame();
+    }
+    report.finished = e.isEndLevel;
+    report.lost = e.isEndLevel && e.HealthCurrent == 0;
+    report.won = e.isEndLevel && !report.lost;
+    if (!report.won) close(e.CurrentWave);  // the wave the battle ended in
+    report.wavesReached = report.won ? e.CountWaves : e.CurrentWave;
+    report.ticks = e.gameGlobalTime;
+    report.frames = rt.time().frameCount();
+    report.spawned = e.countUnits;
+    report.arrived = probe.arrived;
+    report.killed = probe.removed - probe.arrived;
+    report.health = e.HealthCurrent;
+    report.money = e.MoneyCount;
+    report.score = e.scores;
+    report.stateHash = battleStateHash(rt, e);
+}
+
+gameEngine* startedController(eng::Runtime& rt, eng::Node*& engineObject) {
+    engineObject = rt.findByTag("Engine");
+    gameEngine* e = engineObject ? engineObject->getComponent<gameEngine>() : nullptr;
+    return e && e->isInitEngine ? e : nullptr;
+}
+
+}  // namespace
+
+BattleRunReport continueBattle(const BattleRunOptions& options, const std::filesystem::path& folder,
+                               const eng::Random& random, int countUnits,
+                               const std::function<void(const WaveLine&)>& onWave) {
+    BattleRunReport report;
+    eng::Runtime rt;
+    rt.setService(std::make_unique<eng::Storage>(rt.log(), folder));
+    if (!preparePlayerData(rt, options, true, report.error)) return report;
+    rt.loadSceneNow(battleSceneName(options.map));
+    eng::HeadlessDriver driver(rt, options.framesPerSecond);
+    driver.step();  // the start-up restores the saved battle, paused
+    eng::Node* engineObject = nullptr;
+    gameEngine* e = startedController(rt, engineObject);
+    if (!e) {
+        report.error = "the continued battle did not start";
+        return report;
+    }
+    // The run's own state at the save: where the random source stood and
+    // how many units had been made.
+    rt.setService<eng::Random>(std::make_unique<eng::Random>(random));
+    e->countUnits = countUnits;
+    // The restored battle stands paused: the pause button resumes it.
+    engineObject->sendMessage("ButtonClick_PAUSE");
+    playBattle(rt, driver, *engineObject, *e, options, true, report, onWave, {});
+    return report;
+}
 
 BattleRunReport runBattle(const BattleRunOptions& options, const std::function<void(const WaveLine&)>& onWave) {
     BattleRunReport report;
@@ -189,73 +331,50 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
         return report;
     }
 
+    SavePoint savePoint;
     {
         eng::Runtime rt;
         rt.setService(std::make_unique<eng::Storage>(rt.log(), folder));
-        registerGameContent(rt);
-        DataManager* dm = DataManager::FindOrCreate(rt, playerDataTemplate());
-        float difficulty = 0.0f;
-        if (!dm || !difficultyValue(options.difficulty, *dm, difficulty)) {
-            report.error = dm ? "unknown difficulty \"" + options.difficulty + "\"" : "no player data";
-        } else {
-            dm->currentlevel = options.map;
-            dm->levelDifficultyValue = difficulty;
-            dm->isLoadGame = false;
+        if (preparePlayerData(rt, options, false, report.error)) {
             rt.service<eng::Random>().setSeed(options.seed);
             rt.loadSceneNow(battleSceneName(options.map));
 
             eng::HeadlessDriver driver(rt, options.framesPerSecond);
             driver.step();  // the controller's start-up
-            eng::Node* engineObject = rt.findByTag("Engine");
-            gameEngine* e = engineObject ? engineObject->getComponent<gameEngine>() : nullptr;
-            if (!e || !e->isInitEngine) {
+            eng::Node* engineObject = nullptr;
+            gameEngine* e = startedController(rt, engineObject);
+            if (!e) {
                 report.error = "the battle did not start";
             } else {
-                BattleProbe& probe = engineObject->addComponent<BattleProbe>();
-                report.countWaves = e->CountWaves;
                 e->ButtonClick_SPEED();
                 e->ButtonClick_WAVE();
-
-                WaveLine line;
-                line.wave = e->CurrentWave;
-                int spawnedBefore = e->countUnits, removedBefore = 0, arrivedBefore = 0;
-                auto close = [&](int nextWave) {
-                    line.spawned = e->countUnits - spawnedBefore;
-                    line.arrived = probe.arrived - arrivedBefore;
-                    line.killed = (probe.removed - removedBefore) - line.arrived;
-                    line.health = e->HealthCurrent;
-                    line.money = e->MoneyCount;
-                    line.score = e->scores;
-                    report.waves.push_back(line);
-                    if (onWave) onWave(line);
-                    spawnedBefore = e->countUnits;
-                    removedBefore = probe.removed;
-                    arrivedBefore = probe.arrived;
-                    line = WaveLine{};
-                    line.wave = nextWave;
+                // The save, as the settings panel's save button makes it.
+                auto save = [&] {
+                    if (options.saveAtTick < 0 || savePoint.done || e->gameGlobalTime < options.saveAtTick) return;
+                    savePoint.done = true;
+                    if (e->isFirstWave) {
+                        report.saveNote = "the first wave had not started at tick " + std::to_string(e->gameGlobalTime);
+                        return;
+                    }
+                    engineObject->sendMessage("ButtonClick_OPTIONS");
+                    engineObject->sendMessage("ButtonClick_ExitGameSave");
+                    report.saved = rt.service<eng::Prefs>().hasKey(DataManager::Find(rt)->GenerateKeySave() +
+                                                                   std::string(DataManager::STR_PLAYER_DATA));
+                    report.savedAtTick = e->gameGlobalTime;
+                    if (!report.saved) report.saveNote = "the battle could not be saved";
+                    savePoint.random = std::make_unique<eng::Random>(rt.service<eng::Random>());
+                    savePoint.countUnits = e->countUnits;
                 };
-                while (rt.time().frameCount() < options.maxFrames) {
-                    driver.step();
-                    if (e->CurrentWave != line.wave) close(e->CurrentWave);
-                    if (e->isEndLevel) break;
-                }
-                report.finished = e->isEndLevel;
-                report.lost = e->isEndLevel && e->HealthCurrent == 0;
-                report.won = e->isEndLevel && !report.lost;
-                if (!report.won) close(e->CurrentWave);  // the wave the battle ended in
-                report.wavesReached = report.won ? e->CountWaves : e->CurrentWave;
-                report.ticks = e->gameGlobalTime;
-                report.frames = rt.time().frameCount();
-                report.spawned = e->countUnits;
-                report.arrived = probe.arrived;
-                report.killed = probe.removed - probe.arrived;
-                report.health = e->HealthCurrent;
-                report.money = e->MoneyCount;
-                report.score = e->scores;
-                report.stateHash = battleStateHash(rt, *e);
+                playBattle(rt, driver, *engineObject, *e, options, false, report, onWave, save);
+                if (options.saveAtTick >= 0 && !savePoint.done)
+                    report.saveNote = "the battle ended before tick " + std::to_string(options.saveAtTick);
             }
         }
     }
+    if (options.continueFromSave && report.saved && savePoint.random)
+        report.continued = std::make_shared<BattleRunReport>(
+            continueBattle(options, folder, *savePoint.random, savePoint.countUnits, onWave));
+
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return report;
@@ -266,8 +385,8 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
 
 std::string formatWaveLine(const WaveLine& l) {
     char buf[200];
-    std::snprintf(buf, sizeof buf, "wave %d: spawned %d, killed %d, arrived %d, health %d, money %d, score %d", l.wave,
-                  l.spawned, l.killed, l.arrived, l.health, l.money, l.score);
+    std::snprintf(buf, sizeof buf, "%swave %d: spawned %d, killed %d, arrived %d, health %d, money %d, score %d",
+                  l.continued ? "continued " : "", l.wave, l.spawned, l.killed, l.arrived, l.health, l.money, l.score);
     return buf;
 }
 

@@ -7,13 +7,29 @@
 // The run keeps its player data in a fresh folder of its own, so it never
 // touches the player's own data and two runs with the same seed give the
 // same lines and the same hash.
+//
+// A run can also save the battle at a given tick, as the settings panel's
+// save button does, and then continue it: once the battle has been played
+// to its end, a second run restores the saved battle (Continue in the level
+// select) and plays it to its end too. The random source's position and
+// the unit count belong to the run rather than to the battle, so the saved
+// battle keeps neither; the continued run is handed the ones the first run
+// had at the save, and its final hash then shows whether the saved battle
+// carried everything the rest of the battle depends on. Both runs step 25
+// frames per second, four ticks a frame, so the continued battle meets its
+// ticks at the same points of its frames as the first one did.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace eng {
+class Random;
+}
 
 namespace content::battle {
 
@@ -24,11 +40,20 @@ struct BattleRunOptions {
     int framesPerSecond = 60;         // of the headless clock
     // Frames after which a battle that has not ended is given up.
     std::int64_t maxFrames = 2'000'000;
+    // The battle is saved at the first frame's end at which the global tick
+    // has reached this value (-1: never).
+    int saveAtTick = -1;
+    // After the battle ends, the saved battle is restored and played on.
+    bool continueFromSave = false;
 };
+
+// The frame rate of runs that save and continue: four ticks a frame.
+inline constexpr int kSaveRunFramesPerSecond = 25;
 
 // What happened in one wave: from the wave's start until the next one starts
 // (or the battle ends).
 struct WaveLine {
+    bool continued = false;  // a wave of the continued battle
     int wave = 0;
     int spawned = 0;
     int killed = 0;
@@ -51,6 +76,13 @@ struct BattleRunReport {
     int health = 0, money = 0, score = 0;
     std::uint64_t stateHash = 0;
     std::string error;       // set when the run could not start
+    // Saving: whether the battle was saved, at which tick, or why not.
+    bool saved = false;
+    int savedAtTick = 0;
+    std::string saveNote;
+    // The continued battle, when one was asked for and the save was made.
+    std::shared_ptr<const BattleRunReport> continued;
+    bool continuedMatches() const { return continued && continued->finished && continued->stateHash == stateHash; }
 };
 
 // The arguments of the runner's command line; an error message instead when
@@ -63,9 +95,16 @@ struct RunnerArgs {
 RunnerArgs parseRunnerArgs(const std::vector<std::string>& args);
 std::string runnerUsage(const std::string& program);
 
-// Plays the battle; `onWave` hears each wave's line as soon as it is known.
+// Plays the battle; `onWave` hears each wave's line as soon as it is known
+// (first the uninterrupted battle's, then the continued one's).
 BattleRunReport runBattle(const BattleRunOptions& options,
                           const std::function<void(const WaveLine&)>& onWave = {});
+// Continues the battle saved in `folder` (the run's player data) on a new
+// run: `random` is the random source as it stood at the save, `countUnits`
+// the units created by then.
+BattleRunReport continueBattle(const BattleRunOptions& options, const std::filesystem::path& folder,
+                               const eng::Random& random, int countUnits,
+                               const std::function<void(const WaveLine&)>& onWave = {});
 
 std::string formatWaveLine(const WaveLine& line);
 std::string formatSummary(const BattleRunOptions& options, const BattleRunReport& report);
