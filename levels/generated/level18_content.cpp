@@ -1,0 +1,6 @@
+#include "levels/level18.h"
+
+const MapContent& level18::content() {
+    static constexpr MapContent c{};
+    return c;
+}
