@@ -1,7 +1,7 @@
 // The map maker: makes maps 2 to 21 from their descriptions
 // (content/levels/maps/map<N>.txt) and checks every map:
 //
-//   td_make_maps [map ...] [--check] [--source DIR]
+//   td_make_maps [map ...] [--check] [--preview DIR] [--source DIR]
 //
 // For each map it writes the generated C++ of its roads and wave strings
 // (levels/generated/), its buildable-ground picture and grid
@@ -14,8 +14,10 @@
 // content.
 //
 // --check writes nothing: it says which files differ from what the
-// descriptions make, and fails when any does. DIR is the source tree
-// (default: the one this tool was built from).
+// descriptions make, and fails when any does. --preview writes only the
+// review pictures, of every map asked for whether it keeps the rules or
+// not, into DIR (for working on a description). --source names the source
+// tree (default: the one this tool was built from).
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,8 +102,8 @@ void printReport(const TableClass& cls, const mapauthoring::MadeMap& made) {
     std::printf(" lanes px/spacing %s; at most %d ground (%d with wrecks) and %d air units alive", lengths.c_str(),
                 r.peaks.ground, r.peaks.groundWithWrecks, r.peaks.air);
     if (!made.grid.empty())
-        std::printf("; %.0f%% buildable, %d mortar sites, %.0f%% of the roads in reach", r.buildableShare * 100.0,
-                    r.mortarSites, r.roadInReach * 100.0);
+        std::printf("; %.0f%% buildable, room for %d machine guns or %d mortars, %.0f%% of the roads in reach",
+                    r.buildableShare * 100.0, r.gunSites, r.mortarSites, r.roadInReach * 100.0);
     if (made.budgetUsed) std::printf("; %d units a string at most", made.budgetUsed);
     std::printf("\n");
 }
@@ -112,17 +114,20 @@ int main(int argc, char** argv) {
     Output out;
     out.root = TD_SOURCE_DIR;
     std::vector<int> only;
+    fs::path preview;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--check") {
             out.check = true;
+        } else if (arg == "--preview" && i + 1 < argc) {
+            preview = argv[++i];
         } else if (arg == "--source" && i + 1 < argc) {
             out.root = argv[++i];
         } else {
             char* end = nullptr;
             const long map = std::strtol(arg.c_str(), &end, 10);
             if (!end || *end != '\0' || map < 1 || map > 21) {
-                std::fprintf(stderr, "usage: %s [map 1-21 ...] [--check] [--source DIR]\n", argv[0]);
+                std::fprintf(stderr, "usage: %s [map 1-21 ...] [--check] [--preview DIR] [--source DIR]\n", argv[0]);
                 return 2;
             }
             only.push_back(static_cast<int>(map));
@@ -158,6 +163,17 @@ int main(int argc, char** argv) {
             continue;
         }
         printReport(cls, made);
+        if (!preview.empty()) {
+            if (!made.review.empty()) {
+                std::error_code ec;
+                fs::create_directories(preview, ec);
+                const Bytes png = eng::encodePng(made.review);
+                std::ofstream(preview / ("map" + std::to_string(cls.map) + ".png"), std::ios::binary)
+                    .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            }
+            for (const std::string& f : made.report.faults) std::fprintf(stderr, "  fault: %s\n", f.c_str());
+            continue;
+        }
         if (!made.report.ok()) {
             for (const std::string& f : made.report.faults) std::fprintf(stderr, "  fault: %s\n", f.c_str());
             std::fprintf(stderr, "  nothing of this map was written\n");
@@ -173,6 +189,8 @@ int main(int argc, char** argv) {
         failures += !ok;
         reviews[cls.map] = std::move(made.review);
     }
+
+    if (!preview.empty()) return failures ? 1 : 0;
 
     // The sheet of all 21 maps, from the pictures just made or, for maps
     // not made this time, from their files.

@@ -1,5 +1,6 @@
 #pragma once
-// Map 10: DESCRIBE
+// Map 10: one long road that zig-zags from the south west up through three
+// passes to the north east gate. Aircraft cross from the north west.
 
 #include <string_view>
 

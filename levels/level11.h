@@ -1,5 +1,7 @@
 #pragma once
-// Map 11: DESCRIBE
+// Map 11: three short roads of three lanes (lanes 1 and 2 run as one) that
+// come in from the west, the north and the south and meet in the middle of
+// the east side. Aircraft circle in from the south west.
 
 #include <string_view>
 

@@ -1,5 +1,7 @@
 #pragma once
-// Map 12: DESCRIBE
+// Map 12: two roads that cross in the middle of the map in an X, one from the
+// north west to the south east, the other from the south west to the north
+// east. Aircraft come down the middle from the north.
 
 #include <string_view>
 

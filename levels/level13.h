@@ -1,5 +1,7 @@
 #pragma once
-// Map 13: DESCRIBE
+// Map 13: four ground roads, one from each side, that gather in the south and
+// leave by one gate. Roads 3 and 4 bring the largest columns. Aircraft fly in
+// from the north east.
 
 #include <string_view>
 

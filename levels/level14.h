@@ -1,5 +1,6 @@
 #pragma once
-// Map 14: DESCRIBE
+// Map 14: one road from the west that winds across the map to the outpost at
+// the middle of the east edge, where it ends. Aircraft come over the south.
 
 #include <string_view>
 

@@ -1,5 +1,6 @@
 #pragma once
-// Map 15: DESCRIBE
+// Map 15: one long serpentine from the north west to the south east, three
+// passes across the map. Aircraft fly from the south west to the north east.
 
 #include <string_view>
 

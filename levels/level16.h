@@ -1,5 +1,7 @@
 #pragma once
-// Map 16: DESCRIBE
+// Map 16: one road that enters from the north, swings west and then east
+// round two hills and leaves to the south. Aircraft fly straight across from
+// the west.
 
 #include <string_view>
 

@@ -1,5 +1,7 @@
 #pragma once
-// Map 17: DESCRIBE
+// Map 17: three short roads straight across the map, two from the north and
+// one from the south, each weaving a little. Aircraft cross from the west in
+// a long S.
 
 #include <string_view>
 

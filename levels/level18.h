@@ -1,5 +1,7 @@
 #pragma once
-// Map 18: DESCRIBE
+// Map 18: three roads across the map, one from the north, one from the south
+// and one from the east, with the south gate shared by the first and the
+// last. Aircraft sweep in on one long diagonal.
 
 #include <string_view>
 

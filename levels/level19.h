@@ -1,5 +1,7 @@
 #pragma once
-// Map 19: DESCRIBE
+// Map 19: two roads, from the west and from the north, that run side by side
+// across the middle; one leaves by the south edge, the other by the east.
+// Aircraft come from the north east.
 
 #include <string_view>
 

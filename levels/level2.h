@@ -1,5 +1,9 @@
 #pragma once
-// Map 2: DESCRIBE
+// Map 2: two roads that join before the east gate. Road 1 comes in from the
+// west and wanders along the top of the map before it turns down the east
+// side; road 2 climbs in from the bottom left, loops through the middle and
+// runs into road 1 for the last stretch. Aircraft cut across from the north
+// east corner.
 
 #include <string_view>
 

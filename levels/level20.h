@@ -1,5 +1,7 @@
 #pragma once
-// Map 20: DESCRIBE
+// Map 20: one road, taken by two columns in turn, from the south west corner
+// to the fort in the north east corner, where it ends. Aircraft come from the
+// west.
 
 #include <string_view>
 

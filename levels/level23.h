@@ -1,5 +1,7 @@
 #pragma once
-// Map 21: DESCRIBE
+// Map 21: one long road that comes in from the east and winds across the map
+// in four passes before it leaves by the east again in the south. Aircraft
+// come down from the north.
 
 #include <string_view>
 

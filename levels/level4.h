@@ -1,5 +1,7 @@
 #pragma once
-// Map 4: DESCRIBE
+// Map 4: two roads from the west and the east that meet at the south gate,
+// each winding through its own half of the map. The air route circles the
+// whole map once before it leaves to the north.
 
 #include <string_view>
 

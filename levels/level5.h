@@ -1,5 +1,9 @@
 #pragma once
-// Map 5: DESCRIBE
+// Map 5: the long road. Road 1 enters at the north west and snakes across the
+// map in three long passes before it leaves by the east gate; road 2 comes in
+// at the south west, runs two passes along the south and climbs into road 1
+// for its last pass. Aircraft cross the map from the north east and back to
+// the south east.
 
 #include <string_view>
 

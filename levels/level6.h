@@ -1,5 +1,6 @@
 #pragma once
-// Map 6: DESCRIBE
+// Map 6: one long road that spirals in from the west towards the centre and
+// back out to the north. Aircraft fly a long arc round the spiral.
 
 #include <string_view>
 

@@ -1,5 +1,7 @@
 #pragma once
-// Map 7: DESCRIBE
+// Map 7: two roads that cross the map from west to east and from north to
+// south and cross each other twice on the way, each winding tightly. The air
+// route runs along the south edge and turns north up the east side.
 
 #include <string_view>
 

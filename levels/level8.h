@@ -1,5 +1,8 @@
 #pragma once
-// Map 8: DESCRIBE
+// Map 8: three roads to one gate in the south. Road 1 comes from the west and
+// loops through the west half; road 2 comes from the north through the
+// middle; road 3 comes down the east side. Aircraft come in from the north
+// west.
 
 #include <string_view>
 

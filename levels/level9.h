@@ -1,5 +1,8 @@
 #pragma once
-// Map 9: DESCRIBE
+// Map 9: two roads of three lanes (lanes 3 and 4 run as one), from the north
+// west and the south west, that meander east, one along the north and one
+// along the south, and leave by the same gate in the east. Aircraft come in
+// from the north.
 
 #include <string_view>
 

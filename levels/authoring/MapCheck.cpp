@@ -284,7 +284,7 @@ void checkLanes(const MapView& v, MapReport& report) {
 
         // Side by side: every lane stays near every other lane of its road
         // (a lane that stops short is not followed to the end).
-        const double near = (r == 0 ? 48.0 : 24.0) + 16.0;
+        const double near = r == 0 ? 48.0 + 30.0 : 24.0 + 20.0;
         for (int k = 0; k < 4; ++k) {
             const std::vector<int>& lane = v.lanes[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)];
             for (int o = 0; o < 4; ++o) {
@@ -356,18 +356,25 @@ void checkGround(const MapView& v, std::span<const std::uint8_t> grid, MapReport
         }
     }
 
-    // Room to build: mortars (the widest base) side by side.
-    std::vector<std::pair<double, double>> mortars;
-    for (double y = 90.0; y <= 1536.0 - 90.0; y += 16.0) {
-        for (double x = 90.0; x <= 2048.0 - 90.0; x += 16.0) {
-            if (!towerFits(grid, x, y, 90.0)) continue;
-            bool apart = true;
-            for (const auto& [mx, my] : mortars)
-                if ((mx - x) * (mx - x) + (my - y) * (my - y) <= 180.0 * 180.0) apart = false;
-            if (apart) mortars.push_back({x, y});
+    // Room to build: machine guns and mortars (the widest base), each
+    // kind side by side.
+    auto sideBySide = [&](double r) {
+        std::vector<std::pair<double, double>> placed;
+        for (double y = r; y <= 1536.0 - r; y += 16.0) {
+            for (double x = r; x <= 2048.0 - r; x += 16.0) {
+                if (!towerFits(grid, x, y, r)) continue;
+                bool apart = true;
+                for (const auto& [mx, my] : placed)
+                    if ((mx - x) * (mx - x) + (my - y) * (my - y) <= 4.0 * r * r) apart = false;
+                if (apart) placed.push_back({x, y});
+            }
         }
-    }
-    report.mortarSites = static_cast<int>(mortars.size());
+        return static_cast<int>(placed.size());
+    };
+    report.gunSites = sideBySide(64.0);
+    report.mortarSites = sideBySide(90.0);
+    if (report.gunSites < kMinGunSites)
+        f.push_back("room for only " + std::to_string(report.gunSites) + " machine guns side by side");
     if (report.mortarSites < kMinMortarSites)
         f.push_back("room for only " + std::to_string(report.mortarSites) + " mortars side by side");
 

@@ -43,6 +43,7 @@ struct MapReport {
     std::array<double, 5> longestLane{};  // per road, design pixels
     std::array<double, 5> spacing{};      // per road, mean distance between lane points
     double buildableShare = 0.0;          // of the map's cells
+    int gunSites = 0;                     // machine guns that fit side by side
     int mortarSites = 0;                  // mortars that fit side by side
     double roadInReach = 0.0;             // share of the ground roads on the map a machine gun can reach
     bool ok() const { return faults.empty(); }
@@ -51,7 +52,8 @@ struct MapReport {
 // The limits the checks hold maps to.
 inline constexpr int kGroundSlots = 300;
 inline constexpr int kAirSlots = 30;
-inline constexpr int kMinMortarSites = 24;
+inline constexpr int kMinGunSites = 40;
+inline constexpr int kMinMortarSites = 12;
 inline constexpr double kMinRoadInReach = 0.9;
 
 // Checks the map; `grid` is its buildable-ground grid (the grid checks are

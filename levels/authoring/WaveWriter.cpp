@@ -84,17 +84,6 @@ std::string format(const std::vector<Item>& items) {
     return s;
 }
 
-// The map's typical health factor over `ladder`: the one in the middle.
-template <std::size_t N>
-double typicalFactor(const MapFacts& facts, const std::array<int, N>& ladder) {
-    std::vector<double> v;
-    for (int t : ladder)
-        if (static_cast<std::size_t>(t - 1) < facts.health.size()) v.push_back(facts.health[static_cast<std::size_t>(t - 1)]);
-    if (v.empty()) return 1.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // How far a ratio lies from 1, the same either way.
 double apart(double a, double b) {
     if (a <= 0.0 || b <= 0.0) return 1e9;
@@ -161,7 +150,6 @@ WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description
         const RoadFacts& road = facts.roads[r];
         const bool air = r == 0;
         const THE_WAVES waves = roadOf(road);
-        const double typical = air ? typicalFactor(facts, kAirLadder) : typicalFactor(facts, kGroundLadder);
         const int unitCap = air ? budget.airUnits : budget.groundUnits;
 
         std::vector<std::string>& strings = out.waves[r];
@@ -199,7 +187,6 @@ WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description
             const int ladderSize = air ? static_cast<int>(kAirLadder.size()) : static_cast<int>(kGroundLadder.size());
             auto typeAt = [&](int i) { return air ? kAirLadder[static_cast<std::size_t>(i)] : kGroundLadder[static_cast<std::size_t>(i)]; };
 
-            const double target = std::max(static_cast<double>(T) * 100.0 * typical, hardest * 1.03);
             const double wantUnits = air ? 2.0 + 6.0 * p : 10.0 + 22.0 * p;
 
             std::string best;
@@ -229,13 +216,25 @@ WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description
                         for (const Entry& e : expandOne(road, j, text))
                             if (!isBoss(e.type)) biggest = std::max(biggest, e.count);
 
-                        double cost = 3.0 * apart(wt.difficulty, target);
-                        if (wt.difficulty < hardest) cost += 20.0 * (1.0 - wt.difficulty / hardest);
-                        cost += apart(static_cast<double>(wt.units - wt.bosses), wantUnits);
+                        // As many units as the stage of the road wants, a
+                        // little harder than anything before, the shares of a
+                        // mix adding up to about one, heavier types as the
+                        // road goes on, and no string twice in a row.
+                        double cost = 2.0 * apart(static_cast<double>(wt.units - wt.bosses), wantUnits);
+                        if (hardest > 0.0) {
+                            if (wt.difficulty < hardest) cost += 20.0 * (1.0 - wt.difficulty / hardest);
+                            if (wt.difficulty > 1.6 * hardest) cost += wt.difficulty / hardest - 1.6;
+                        }
+                        if (shared) {
+                            int sum = 0;
+                            for (const Item& it : items)
+                                if (it.type < 16 || it.type > 18) sum += it.hundredths;
+                            cost += 2.0 * apart(sum / 100.0, 1.0);
+                        }
                         if (wt.units > unitCap) cost += 100.0 + wt.units;
                         if (biggest > (air ? 8 : 40)) cost += 50.0 + biggest;
                         if (wt.heaviestTier < tier) cost += 5.0 * (tier - wt.heaviestTier);
-                        if (!strings.empty() && text == strings.back()) cost += 1.0;
+                        if (!strings.empty() && text == strings.back()) cost += 0.5;
                         if (cost < bestCost) {
                             bestCost = cost;
                             best = text;
