@@ -56,10 +56,15 @@ bool readInt(std::string_view s, int& v) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// Points lie near the map: the art's margin is far narrower, but a point
+// well beyond it still reads, so that the checks can say what is wrong.
+constexpr int kFarthest = 4000;
+
 bool readPoint(std::string_view s, DesignPoint& p) {
     const std::size_t comma = s.find(',');
     if (comma == std::string_view::npos) return false;
-    return readInt(s.substr(0, comma), p.x) && readInt(s.substr(comma + 1), p.y);
+    return readInt(s.substr(0, comma), p.x) && readInt(s.substr(comma + 1), p.y) && p.x >= -kFarthest &&
+           p.x <= kFarthest && p.y >= -kFarthest && p.y <= kFarthest;
 }
 
 }  // namespace
@@ -101,7 +106,8 @@ std::optional<MapDescription> parseMapDescription(std::string_view text, std::st
                 first = 2;
             }
             if (!d.centre[road].empty()) return fail("road " + std::to_string(road) + " is described twice");
-            if (!pointsFrom(first, d.centre[road])) return fail("points are written x,y with whole numbers");
+            if (!pointsFrom(first, d.centre[road]))
+                return fail("points are written x,y with whole numbers from -4000 to 4000");
             if (d.centre[road].size() < 2) return fail("a road needs at least two points");
         } else if (key == "spread") {
             int road = 0;

@@ -36,17 +36,20 @@ THE_WAVES roadOf(const RoadFacts& f) {
     return w;
 }
 
-// The spawn entries wave string `j` of the road gives: the strings before
-// it stand in as "0", which holds no items, so only its own run remains.
+// The spawn entries wave string `j` of the road gives. A road's first
+// string expands with the road's start count and start interval as its
+// base count and interval, so a one-string road holding string j's base
+// values expands it exactly as the whole road would.
 std::vector<Entry> expandOne(const RoadFacts& f, int j, const std::string& text) {
-    THE_WAVES road = roadOf(f);
-    road.WAVES.assign(static_cast<std::size_t>(j), "0");
-    road.WAVES.push_back(text);
+    const THE_WAVES whole = roadOf(f);
+    THE_WAVES road = whole;
+    road.START_COUNT = static_cast<int>(levelrecord::baseCount(whole, j));
+    road.START_INTERVAL = static_cast<int>(levelrecord::baseInterval(whole, j));
+    road.WAVES = {text};
     const levelrecord::RoadExpansion e = levelrecord::expandRoad(road, factors());
     std::vector<Entry> out;
     if (!e.errors.empty()) return out;
-    for (std::size_t k = static_cast<std::size_t>(j); k < e.types.size() && e.types[k] > 0; ++k)
-        out.push_back({e.types[k], e.intervals[k], e.counts[k]});
+    for (std::size_t k = 0; k < e.types.size() && e.types[k] > 0; ++k) out.push_back({e.types[k], e.intervals[k], e.counts[k]});
     return out;
 }
 
@@ -121,11 +124,12 @@ const std::vector<Shape>& mixShapes() {
 
 }  // namespace
 
-StringWeight weighString(const MapFacts& facts, int road, int stringIndex, const std::string& text) {
+namespace {
+
+StringWeight weighEntries(const MapFacts& facts, const std::vector<Entry>& entries) {
     StringWeight w;
-    if (road < 0 || static_cast<std::size_t>(road) >= facts.roads.size()) return w;
     const auto& units = levelrecord::unitEnemyTable();
-    for (const Entry& e : expandOne(facts.roads[static_cast<std::size_t>(road)], stringIndex, text)) {
+    for (const Entry& e : entries) {
         w.units += e.count;
         if (isBoss(e.type)) {
             w.bosses += e.count;
@@ -139,6 +143,13 @@ StringWeight weighString(const MapFacts& facts, int road, int stringIndex, const
         w.heaviestTier = std::max(w.heaviestTier, tierOf(e.type));
     }
     return w;
+}
+
+}  // namespace
+
+StringWeight weighString(const MapFacts& facts, int road, int stringIndex, const std::string& text) {
+    if (road < 0 || static_cast<std::size_t>(road) >= facts.roads.size()) return {};
+    return weighEntries(facts, expandOne(facts.roads[static_cast<std::size_t>(road)], stringIndex, text));
 }
 
 WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description, const WaveBudget& budget) {
@@ -210,10 +221,11 @@ WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description
                         }
                         for (int b : bosses) items.push_back({b, 1});
                         const std::string text = format(items);
-                        const StringWeight wt = weighString(facts, static_cast<int>(r), j, text);
+                        const std::vector<Entry> entries = expandOne(road, j, text);
+                        const StringWeight wt = weighEntries(facts, entries);
                         if (wt.units == 0) continue;
                         int biggest = 0;
-                        for (const Entry& e : expandOne(road, j, text))
+                        for (const Entry& e : entries)
                             if (!isBoss(e.type)) biggest = std::max(biggest, e.count);
 
                         // As many units as the stage of the road wants, a
