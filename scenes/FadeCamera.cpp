@@ -55,6 +55,9 @@ void FadeCamera::afterSetUp() { startRoutine(Blackout(true)); }
 void FadeCamera::close() { runtime().destroy(node()); }
 
 void FadeCameraLoadScene::startFade(std::string s) {
+    // Told again while fading, the cover goes on darkening from where it
+    // is, toward the newest scene; one fade, one load.
+    stopAllRoutines();
     levelName = std::move(s);
     startRoutine(Blackout(false));
 }

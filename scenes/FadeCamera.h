@@ -63,7 +63,8 @@ class FadeCameraLoadScene : public FadeCover {
 public:
     FadeCameraLoadScene() : FadeCover(0) {}
 
-    // Stores the scene to load and starts darkening.
+    // Stores the scene to load and starts darkening (a second message
+    // while darkening only changes the scene).
     void startFade(std::string s);
     const std::string& sceneToLoad() const { return levelName; }
 

@@ -137,6 +137,15 @@ TEST_F(FadeCoverTest, TwoCoversFadeOnTheirOwnAndTheFirstToFinishReplacesTheScene
     EXPECT_EQ(scene(), "Next");  // the second cover went with the old scene
 }
 
+TEST_F(FadeCoverTest, ASecondStartFadeWhileDarkeningChangesOnlyTheScene) {
+    rt().registerScene("Other", [](eng::Runtime& r) { r.createNode("OtherMarker"); });
+    scenes::StartFade(rt(), content::sceneChangeCoverTemplate(), "Next");
+    step(10);
+    eng::Node& cover = node("FadeCameraLoadScene");
+    cover.sendMessage("startFade", std::string("Other"));
+    EXPECT_EQ(framesUntilScene("Other", 30), 11);  // the fade went on from where it was
+}
+
 TEST_F(FadeCoverTest, FadesCountFramesSoAPausedGameStillChangesScene) {
     rt().time().setTimeScale(0.0f);  // as a battle left from its settings panel leaves it
     scenes::StartFade(rt(), content::sceneChangeCoverTemplate(), "Next");
