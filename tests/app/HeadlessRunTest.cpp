@@ -1,7 +1,6 @@
 // The game run headless from its first scene, driven by scripts of presses.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "platform/prefs.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
+#include "tests/platform/services_temp_dir.h"
 
 namespace {
 
@@ -24,13 +24,9 @@ using Scenes = std::vector<std::string>;
 class HeadlessRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::path(testing::TempDir()) /
-               (std::string("headless-") + info->name() + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = std::make_unique<td_test::TempDir>();
         rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_));
+        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_->path()));
         rt_->setService(std::make_unique<eng::GameServices>(rt_->log(), std::filesystem::path()));
         content::registerGameContent(*rt_);
         // Until the battle's own scene is part of the game, a stand-in
@@ -46,8 +42,7 @@ protected:
     }
     void TearDown() override {
         rt_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        dir_.reset();
     }
 
     app::HeadlessResult run(const std::string& script, std::string until = "GameScene Level 1",
@@ -67,7 +62,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir_;
+    std::unique_ptr<td_test::TempDir> dir_;
     std::unique_ptr<eng::Runtime> rt_;
 };
 

@@ -2,7 +2,6 @@
 // up by name and tag, and buttons whose every message has a receiver.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -17,27 +16,22 @@
 #include "platform/runtime.h"
 #include "platform/sprites.h"
 #include "platform/storage.h"
+#include "tests/platform/services_temp_dir.h"
 
 namespace {
 
 class FlowScenesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(testing::TempDir()) / ("flow-scenes-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        rt_.setService(std::make_unique<eng::Storage>(rt_.log(), dir_));
+        rt_.setService(std::make_unique<eng::Storage>(rt_.log(), dir_.path()));
         content::registerGameContent(rt_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     // Builds a scene without running a frame: every object as authored,
     // active or not.
     void build(const std::string& name) { rt_.loadSceneNow(name); }
     eng::Node* find(const std::string& name) { return rt_.findByName(name); }
 
-    std::filesystem::path dir_;
+    td_test::TempDir dir_;
     eng::Runtime rt_;
 };
 

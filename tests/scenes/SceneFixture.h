@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -28,14 +27,9 @@
 #include "platform/sprites.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
+#include "tests/platform/services_temp_dir.h"
 
 namespace scenetest {
-
-inline std::filesystem::path makeTempDir(const char* stem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
 
 // A random source whose integer draws are scripted (the rest as usual).
 class ScriptedRandom : public eng::Random {
@@ -54,15 +48,10 @@ inline constexpr const char* kBattleMarker = "StandInEngine";
 
 class SceneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = makeTempDir("scenes");
-        startRun();
-    }
+    void SetUp() override { startRun(); }
     void TearDown() override {
         driver_.reset();
         rt_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // A new run on the same data folder.
@@ -70,7 +59,7 @@ protected:
         driver_.reset();
         rt_.reset();
         rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_));
+        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_.path()));
         rt_->setService(std::make_unique<eng::GameServices>(rt_->log(), std::filesystem::path()));
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_, 60);
         content::registerGameContent(*rt_);
@@ -161,7 +150,7 @@ protected:
         return -1;
     }
 
-    std::filesystem::path dir_;
+    td_test::TempDir dir_;  // the data folder of every run of the test
     std::unique_ptr<eng::Runtime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
 };
