@@ -50,13 +50,6 @@ constexpr TableEntry kTables[] = {
     entry<level23>(21),
 };
 
-// Every class, the one no battle loads last.
-const std::array<TableClass, 22> kClasses = [] {
-    std::array<TableClass, 22> out{};
-    for (std::size_t i = 0; i < 21; ++i) out[i] = kTables[i].cls;
-    out[21] = entry<level21>(0).cls;
-    return out;
-}();
 
 }  // namespace
 
@@ -70,7 +63,16 @@ std::unique_ptr<LevelTable> makeLevelTable(int level) {
     return nullptr;
 }
 
-std::span<const TableClass> tableClasses() { return kClasses; }
+std::span<const TableClass> tableClasses() {
+    // Every class, the one no battle loads last.
+    static const std::array<TableClass, 22> classes = [] {
+        std::array<TableClass, 22> out{};
+        for (std::size_t i = 0; i < 21; ++i) out[i] = kTables[i].cls;
+        out[21] = entry<level21>(0).cls;
+        return out;
+    }();
+    return classes;
+}
 
 bool hasLevelTable(int level) {
     for (const TableEntry& e : kTables)

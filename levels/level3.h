@@ -2,9 +2,9 @@
 // Map 3: two serpentines side by side. Road 1 comes down from the north on
 // the west side and winds south in three long passes; road 2 climbs in from
 // the south on the east side and winds north the same way. The open strip
-// down the middle is the place to build. Aircraft fly the diagonal from the
-// north east to the south west corner, one flight line ending over the corner
-// itself.
+// down the middle is the place to build. Aircraft come in over the middle of
+// the north edge and fly to the south west corner, one flight line ending
+// over the corner itself.
 
 #include <string_view>
 

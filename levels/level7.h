@@ -1,7 +1,8 @@
 #pragma once
-// Map 7: two roads that cross the map from west to east and from north to
-// south and cross each other twice on the way, each winding tightly. The air
-// route runs along the south edge and turns north up the east side.
+// Map 7: the knot. Two roads cross the map, one from west to east and one
+// from north to south, winding tightly and crossing each other again and
+// again on the way. The air route runs along the south edge and turns north
+// up the east side.
 
 #include <string_view>
 

@@ -328,10 +328,20 @@ TEST_F(LevelRecordTest, TheUnusedTableIsNeverLoaded) {
     EXPECT_EQ(alone->constants().countWaves, 30);
     EXPECT_TRUE(alone->constants().Achievement_ID_EASY.empty());
     EXPECT_TRUE(alone->constants().Leaderboards_ID_HARD.empty());
+    // It keeps the rules all the same (it has no ground to build on).
+    const mapauthoring::MapReport report = mapauthoring::checkMap(mapauthoring::viewOf(*alone, spare.facts()), {});
+    EXPECT_TRUE(report.ok()) << allFaults(report);
 
     LevelTable& map20 = addLevelTable(engine, 20);
     EXPECT_EQ(findLevelTable(engine), &map20);
     LevelTable& map21 = addLevelTable(engine, 21);
     EXPECT_EQ(findLevelTable(engine), &map21);
     EXPECT_EQ(map21.constants().MapName, "Level 21");
+
+    // What a battle scene builder calls: the table with its grid, also for a
+    // level number beyond the maps (map 1's table and grid).
+    eng::Node& other = rt().createNode("Engine 2");
+    LevelTable& fallback = levelassets::installLevelTable(other, 22);
+    EXPECT_EQ(fallback.tableRank(), 1);
+    EXPECT_EQ(fallback.bytesGrid.size(), 98305u);
 }
