@@ -99,7 +99,7 @@ void printReport(const TableClass& cls, const mapauthoring::MadeMap& made) {
         std::printf("%s (no battle loads it):", std::string(facts.className).c_str());
     else
         std::printf("map %d (%s):", cls.map, std::string(facts.className).c_str());
-    std::printf(" lanes px/spacing %s; at most %d ground (%d with wrecks) and %d air units alive", lengths.c_str(),
+    std::printf(" lanes px/spacing %s; at most %d ground (%d if every wreck let out all its soldiers) and %d air units alive at once", lengths.c_str(),
                 r.peaks.ground, r.peaks.groundWithWrecks, r.peaks.air);
     if (!made.grid.empty())
         std::printf("; %.0f%% buildable, room for %d machine guns or %d mortars, %.0f%% of the roads in reach",
