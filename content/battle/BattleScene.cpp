@@ -107,8 +107,11 @@ void buildBattleScene(eng::Runtime& rt, int map) {
 }
 
 void registerBattleScenes(eng::Runtime& rt) {
+    // A map whose table is not in the game has no scene yet; the loading
+    // screen then plays map 1 instead.
     for (int map = kFirstMap; map <= kLastMap; ++map)
-        rt.registerScene(battleSceneName(map), [map](eng::Runtime& r) { buildBattleScene(r, map); });
+        if (hasLevelTable(map))
+            rt.registerScene(battleSceneName(map), [map](eng::Runtime& r) { buildBattleScene(r, map); });
 }
 
 }  // namespace content::battle

@@ -156,8 +156,10 @@ TEST_F(BattleSceneContent, TheTemplatesCarryTheirPartsAndTags) {
     for (const char* frame : {"cursor", "cursor2", "cursor3", "cursor4"}) EXPECT_GE(splash->idOf(frame), 0) << frame;
 }
 
-TEST(BattleScenes, AllTwentyOneAreRegistered) {
+TEST(BattleScenes, EveryMapWithItsTableHasItsScene) {
     eng::Runtime rt;
     content::battle::registerBattleScenes(rt);
-    for (int map = 1; map <= 21; ++map) EXPECT_TRUE(rt.hasScene(content::battle::battleSceneName(map))) << map;
+    for (int map = 1; map <= 21; ++map)
+        EXPECT_EQ(rt.hasScene(content::battle::battleSceneName(map)), hasLevelTable(map)) << map;
+    EXPECT_TRUE(rt.hasScene("GameScene Level 1"));
 }
