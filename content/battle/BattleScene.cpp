@@ -4,6 +4,7 @@
 #include "battle/LevelData.h"
 #include "battle/MapView.h"
 #include "battle/gameEngine.h"
+#include "content/FadeCovers.h"
 #include "content/PlayerDataTemplate.h"
 #include "content/battle/BattleArt.h"
 #include "content/battle/BattleHudContent.h"
@@ -55,8 +56,9 @@ void buildEngineObject(eng::Runtime& rt, int map) {
     controller.unitEnemyPrefab = unitTemplate();
     controller.drawCursorPathPrefab = cursorTemplate();
     controller.DataManagerPrefab = playerDataTemplate();
-    // The fade cover comes with the scene flow; the battle's own HUD is
-    // authored in the scene, so the optional panel templates stay unset.
+    controller.FadeCameraPrefab = sceneChangeCoverTemplate();
+    // The battle's HUD is authored in the scene, so the optional panel
+    // templates stay unset.
     setTowerTemplates(controller);
     setClips(controller);
 

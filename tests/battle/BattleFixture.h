@@ -148,6 +148,7 @@ protected:
         return t ? t->text() : std::string("<none>");
     }
 
+    const std::filesystem::path& dataDir() const { return dir_; }
     eng::Runtime& rt() { return *rt_; }
     eng::HeadlessDriver& driver() { return *driver_; }
     DataManager& dm() { return *dm_; }

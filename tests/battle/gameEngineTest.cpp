@@ -7,6 +7,7 @@
 #include "BattleFixture.h"
 #include "battle/MapView.h"
 #include "hud/SpriteButton.h"
+#include "platform/analytics.h"
 #include "platform/camera.h"
 
 using battletest::BattleTest;
@@ -229,4 +230,24 @@ TEST_F(BattleTest, NoPlayerDataStopsTheSetUpInsteadOfCrashing) {
     EXPECT_FALSE(e->isInitEngine);
     frames(30);  // the battle stays idle
     EXPECT_EQ(e->gameGlobalTime, 0);
+}
+
+TEST_F(BattleTest, TheBattleStartIsRecordedWithTheLevelsProperties) {
+    load();
+    ASSERT_TRUE(rt().service<eng::Analytics>().exists());
+    const auto log = eng::readAnalyticsLog(dataDir() / eng::Analytics::kFileName);
+    const eng::AnalyticsRecord* begin = nullptr;
+    for (const auto& r : log)
+        if (r.type == "event" && r.name == "LevelBegin") begin = &r;
+    ASSERT_NE(begin, nullptr);
+    std::vector<std::string> keys;
+    for (const auto& p : begin->properties) keys.push_back(p.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Level_number", "Wave", "LoadLevel", "Difficulty", "Health", "Money",
+                                              "Vorn_Version", "Application_Version", "attempts_gameover",
+                                              "attempts_startgame", "attempts_restartgame", "attempts_exitgame",
+                                              "attempts_gamevictory"}));
+    EXPECT_EQ(begin->properties[5].value, eng::AnalyticsValue(90));  // after the start money
+    EXPECT_EQ(begin->properties[9].value, eng::AnalyticsValue(1));   // its own counter, incremented
+    EXPECT_EQ(begin->properties[8].value, eng::AnalyticsValue(1));   // the others read one ahead
+    EXPECT_EQ(rt().service<eng::Analytics>().userProperty("Total_level_start"), eng::AnalyticsValue(1));
 }
