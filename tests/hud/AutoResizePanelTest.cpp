@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,21 +20,15 @@
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
 #include "playerdata/VornAdsHelper.h"
+#include "tests/platform/services_temp_dir.h"
 
 namespace {
 
 class HudLayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hudlayout-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
     void TearDown() override {
         driver_.reset();
         rt_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Map 1's battle on a screen of width x height pixels; with `advert`, the
@@ -44,7 +36,7 @@ protected:
     void load(int width, int height, bool advert = false) {
         driver_.reset();
         rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_));
+        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_.path()));
         rt_->service<eng::Application>().setScreenSize(width, height);
         content::registerGameContent(*rt_);
         ASSERT_NE(DataManager::FindOrCreate(*rt_, content::playerDataTemplate()), nullptr);
@@ -68,7 +60,7 @@ protected:
     eng::Vec3 spriteScale(const char* name) { return rt_->findByName(name)->getComponent<eng::Sprite>()->scale(); }
     eng::Vec3 textScale(const char* name) { return rt_->findByName(name)->getComponent<eng::TextMesh>()->scale(); }
 
-    std::filesystem::path dir_;
+    td_test::TempDir dir_;
     std::unique_ptr<eng::Runtime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
     AutoResizePanel* layout_ = nullptr;
