@@ -39,12 +39,15 @@ TEST(BattleRunnerArgs, RefusesWhatItCannotPlay) {
     }
 }
 
-TEST(BattleRunner, AMapWithoutItsTableIsRefusedClearly) {
-    BattleRunOptions o;
-    o.map = 5;
-    const auto r = runBattle(o);
-    EXPECT_NE(r.error.find("no level table"), std::string::npos) << r.error;
-    EXPECT_FALSE(r.finished);
+TEST(BattleRunner, OtherMapsPlayToTheirEndToo) {
+    for (int map : {2, 21}) {
+        BattleRunOptions o;
+        o.map = map;
+        const auto r = runBattle(o);
+        EXPECT_TRUE(r.error.empty()) << map << ": " << r.error;
+        EXPECT_TRUE(r.finished) << map;
+        EXPECT_FALSE(r.waves.empty());
+    }
 }
 
 TEST(BattleRunner, MapOneWithoutTowersReplaysExactly) {

@@ -23,6 +23,12 @@
 #include "platform/physics.h"
 #include "platform/runtime.h"
 #include "platform/sprites.h"
+#include "platform/headless.h"
+#include "platform/storage.h"
+#include "content/GameContent.h"
+#include "content/PlayerDataTemplate.h"
+#include "playerdata/DataManager.h"
+#include "tests/platform/services_temp_dir.h"
 
 namespace {
 
@@ -162,4 +168,24 @@ TEST(BattleScenes, EveryMapWithItsTableHasItsScene) {
     for (int map = 1; map <= 21; ++map)
         EXPECT_EQ(rt.hasScene(content::battle::battleSceneName(map)), hasLevelTable(map)) << map;
     EXPECT_TRUE(rt.hasScene("GameScene Level 1"));
+}
+
+TEST(BattleScenes, EveryMapsBattleStartsCleanly) {
+    td_test::TempDir dir;
+    for (int map = 1; map <= 21; ++map) {
+        eng::Runtime rt;
+        rt.setService(std::make_unique<eng::Storage>(rt.log(), dir.path()));
+        content::registerGameContent(rt);
+        DataManager* dm = DataManager::FindOrCreate(rt, content::playerDataTemplate());
+        ASSERT_NE(dm, nullptr);
+        dm->currentlevel = map;
+        rt.loadSceneNow(content::battle::battleSceneName(map));
+        eng::HeadlessDriver driver(rt, 60);
+        driver.run(3);
+        const gameEngine* e = rt.findByTag("Engine")->getComponent<gameEngine>();
+        EXPECT_TRUE(e->isInitEngine) << map;
+        EXPECT_FALSE(e->bytesGrid.empty()) << map;
+        for (const eng::LogEntry& entry : rt.log().entries())
+            EXPECT_NE(entry.level, eng::LogLevel::Error) << "map " << map << ": " << entry.text;
+    }
 }
