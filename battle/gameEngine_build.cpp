@@ -32,19 +32,9 @@ void gameEngine::setTowerArray(eng::Ref<Tower> towerItem) {
     // All 100 slots taken: the tower stands but is not listed.
 }
 
-void gameEngine::rightPanelShow() {
-    BattleHudLayout* layout = autoResizePanel.get();
-    if (!layout || layout->Z_RIGHT_PANEL == BattleHudLayout::Z_SHOWN) return;
-    layout->Z_RIGHT_PANEL = BattleHudLayout::Z_SHOWN;
-    layout->UpdatePanel();
-}
+void gameEngine::rightPanelShow() { setPanelDepth(&BattleHudLayout::Z_RIGHT_PANEL, BattleHudLayout::Z_SHOWN); }
 
-void gameEngine::rightPanelHide() {
-    BattleHudLayout* layout = autoResizePanel.get();
-    if (!layout || layout->Z_RIGHT_PANEL == BattleHudLayout::Z_HIDDEN) return;
-    layout->Z_RIGHT_PANEL = BattleHudLayout::Z_HIDDEN;
-    layout->UpdatePanel();
-}
+void gameEngine::rightPanelHide() { setPanelDepth(&BattleHudLayout::Z_RIGHT_PANEL, BattleHudLayout::Z_HIDDEN); }
 
 // ---------------------------------------------------------------------------
 // Placeholders, built with the towers.

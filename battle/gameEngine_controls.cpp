@@ -23,6 +23,7 @@
 #include "platform/analytics.h"
 #include "platform/application.h"
 #include "playerdata/DataManager.h"
+#include "playerdata/LevelEventProperties.h"
 #include "playerdata/VornAdsHelper.h"
 
 void gameEngine::restoreTimeScale() { time().setTimeScale(gameSpeedFloat == 1.0f ? 1.0f : 4.0f); }
@@ -174,8 +175,6 @@ void gameEngine::gameStartNextLevel() {
 bool gameEngine::logLevelEvent(const char* eventName, const char* attemptsName) {
     DataManager* dm = dataManager.get();
     if (!dm) return false;
-    static constexpr const char* kCounters[] = {"attempts_gameover", "attempts_startgame", "attempts_restartgame",
-                                                "attempts_exitgame", "attempts_gamevictory"};
     // The counter first, whether or not the analytics client runs.
     const int own = dm->IncrementAttempts(attemptsName);
     eng::Analytics& analytics = runtime().service<eng::Analytics>();
@@ -192,9 +191,9 @@ bool gameEngine::logLevelEvent(const char* eventName, const char* attemptsName) 
     props.push_back({"Money", MoneyCount});
     props.push_back({"Vorn_Version", app.engineVersion()});
     props.push_back({"Application_Version", app.version()});
-    for (const char* counter : kCounters) {
-        const int value = std::string_view(counter) == attemptsName ? own : dm->GetAttempts(counter);
-        props.push_back({counter, value});
+    for (std::string_view counter : playerdata::kAttemptCounters) {
+        const int value = counter == attemptsName ? own : dm->GetAttempts(counter);
+        props.push_back({std::string(counter), value});
     }
     analytics.logEvent(eventName, props);
     return true;

@@ -224,3 +224,33 @@ TEST_F(BattleTest, TheRadarRingNeedsAMaterial) {
     framesOnly(1);
     EXPECT_EQ(radar.radarPhase, 0);
 }
+
+TEST_F(BattleTest, GuardsForMissingContentAndAResetCounter) {
+    load();
+    gameEngine& e = engine();
+    e.FPS = 60.0f;
+    // No blood-decal templates: the splash comes, the decal is skipped.
+    e.explosion->BloodDecalPrefabs.clear();
+    e.explosion->setExplosionDestroy({{500, 500}, 1, 0});
+    EXPECT_EQ(countNamed(rt(), "BloodDecal"), 0);
+    EXPECT_FALSE(rt().findAllByName("SpriteEffect").empty());
+    // An animated effect whose clip does not exist goes at once instead of
+    // staying for ever.
+    eng::Node& n = rt().instantiate(e.explosion->SpriteEffectPrefab, {1, 1, -8}, eng::Quat::identity(), &e.node());
+    n.getComponent<SpriteEffect>()->isAnimate = true;
+    n.getComponent<SpriteEffect>()->animateName = "NO_SUCH_CLIP";
+    eng::NodeRef ref(n);
+    frames(1);
+    EXPECT_FALSE(ref);
+    // A counter zeroed while dead units still sound (as a restart does) never
+    // goes below 0 when they go.
+    UnitEnemy& u = spawn(4);
+    u.typeSourceUnit = gameEngine::TOWER_HOWITZER;
+    u.SubHealthUnitEnemy(1.0e9f);
+    framesOnly(1);
+    ASSERT_EQ(e.counterSoundExplosionUnit, 1);
+    e.counterSoundExplosionUnit = 0;
+    rt().destroy(u.node());
+    framesOnly(1);
+    EXPECT_EQ(e.counterSoundExplosionUnit, 0);
+}

@@ -43,17 +43,15 @@ protected:
     void SetUp() override { newFolder(); }
     void TearDown() override {
         endRun();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        folder_.reset();
     }
 
+    // An empty data folder (a player who never saved).
     void newFolder() {
         endRun();
-        if (!dir_.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(dir_, ec);
-        }
-        dir_ = battletest::makeTempDir("saved-battle");
+        folder_.reset();
+        folder_ = std::make_unique<td_test::TempDir>();
+        dir_ = folder_->path();
     }
     // A new run of the game on the folder (the last one ends first, as a
     // closed game flushes its store).
@@ -151,6 +149,7 @@ protected:
         EXPECT_EQ(rt_->time().timeScale(), 0.0f);
     }
 
+    std::unique_ptr<td_test::TempDir> folder_;
     std::filesystem::path dir_;
     std::unique_ptr<eng::Runtime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;

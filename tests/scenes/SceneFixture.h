@@ -62,8 +62,8 @@ protected:
         rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_.path()));
         rt_->setService(std::make_unique<eng::GameServices>(rt_->log(), std::filesystem::path()));
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_, 60);
-        // The scenes around the battle; a test that reaches a battle
-        // registers a stand-in for it (registerStandInBattle).
+        // The scenes around the battle; a test that needs a battle registers
+        // the stand-in below, so none of them depends on the battle's own.
         content::registerFlowScenes(*rt_);
     }
 
