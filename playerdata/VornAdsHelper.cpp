@@ -3,6 +3,7 @@
 #include "platform/analytics.h"
 #include "platform/application.h"
 #include "playerdata/DataManager.h"
+#include "playerdata/LevelEventProperties.h"
 #include "playerdata/RewardedAdvertHost.h"
 
 using Status = VornAdsHelper::VORN_ADS_STATUS;
@@ -177,25 +178,9 @@ void VornAdsHelper::recordShowEvent(eng::AdsShowCompletion completion) {
     }
     if (!state) return;  // a state the game does not know logs nothing
 
-    // 1. The counters of the selected level and difficulty.
-    const int gameover = dm->GetAttempts("attempts_gameover");
-    const int startgame = dm->GetAttempts("attempts_startgame");
-    const int restartgame = dm->GetAttempts("attempts_restartgame");
-    const int exitgame = dm->GetAttempts("attempts_exitgame");
-    const int gamevictory = dm->GetAttempts("attempts_gamevictory");
-
-    // 2. The properties, in order.
-    const eng::Application& app = runtime().service<eng::Application>();
-    eng::AnalyticsProperties props;
-    props.push_back({"Level_number", dm->currentlevel});
-    props.push_back({"Difficulty", dm->GetDifficulty()});
-    props.push_back({"Vorn_Version", app.engineVersion()});
-    props.push_back({"Application_Version", app.version()});
-    props.push_back({"attempts_gameover", gameover});
-    props.push_back({"attempts_startgame", startgame});
-    props.push_back({"attempts_restartgame", restartgame});
-    props.push_back({"attempts_exitgame", exitgame});
-    props.push_back({"attempts_gamevictory", gamevictory});
+    // 1, 2. The counters of the selected level and difficulty, read first,
+    // then the properties in order, ending with the advert's kind.
+    eng::AnalyticsProperties props = playerdata::LevelEventProperties(*dm);
     props.push_back({"AdsType", std::string("Rewarded")});
 
     // 3. By the completion state.
