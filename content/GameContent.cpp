@@ -1,6 +1,7 @@
 #include "content/GameContent.h"
 
 #include "content/PlayerDataTemplate.h"
+#include "hud/TurretButtonMaker.h"
 #include "playerdata/DataManager.h"
 
 namespace content {
@@ -17,6 +18,10 @@ void buildBoot(eng::Runtime& rt) {
 }
 }  // namespace
 
-void registerGameContent(eng::Runtime& rt) { rt.registerScene(kFirstScene, buildBoot); }
+void registerGameContent(eng::Runtime& rt) {
+    // Towers give their turrets the HUD's button.
+    hud::registerTurretButton();
+    rt.registerScene(kFirstScene, buildBoot);
+}
 
 }  // namespace content
