@@ -128,8 +128,10 @@ public:
     void updateUnitCoordinate();
     // Lets every emitter run out; the longest start lifetime it had.
     float setAutoDestructParticle();
-    void setBlackDestroy(float scale);
-    void setBloodDestroy(float scale);
+    // Lay the decal: the body becomes a black or a blood stain whose scale
+    // is an integer from scaleLow to scaleHigh - 1, over 100.
+    void setBlackDestroy(int scaleLow, int scaleHigh);
+    void setBloodDestroy(int scaleLow, int scaleHigh);
 
     ENG_MESSAGES(ENG_ON(UnitEnemy, SubHealthUnitEnemy))
 
@@ -142,7 +144,6 @@ private:
     void setRotationFromDirection();
     void placeShadow();
     void makeTrails();
-    void layDecal(const std::string& frame, float scale);
-    void killedEffects();
+    void layDecal(const std::string& frameStem, int digits, int scaleLow, int scaleHigh);
     eng::Node* transform_ = nullptr;  // cached at creation (the unit's own object)
 };

@@ -1,6 +1,7 @@
 #include "content/GameContent.h"
 
 #include "content/PlayerDataTemplate.h"
+#include "content/battle/BattleScene.h"
 #include "hud/TurretButtonMaker.h"
 #include "playerdata/DataManager.h"
 
@@ -20,8 +21,9 @@ void buildBoot(eng::Runtime& rt) {
 
 void registerGameContent(eng::Runtime& rt) {
     // Towers give their turrets the HUD's button.
-    hud::registerTurretButton();
+    ::hud::registerTurretButton();
     rt.registerScene(kFirstScene, buildBoot);
+    battle::registerBattleScenes(rt);
 }
 
 }  // namespace content

@@ -1,0 +1,35 @@
+// The headless battle runner: plays one battle without towers and prints
+// what each wave did, a summary and a hash of the final battle state.
+// td_battle_runner --help says how to use it.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "content/battle/BattleRunner.h"
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 ? argv[0] : "td_battle_runner";
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const content::battle::RunnerArgs parsed = content::battle::parseRunnerArgs(args);
+    if (parsed.help) {
+        std::fputs(content::battle::runnerUsage(program).c_str(), stdout);
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), parsed.error.c_str(),
+                     content::battle::runnerUsage(program).c_str());
+        return 2;
+    }
+    const content::battle::BattleRunReport report = content::battle::runBattle(
+        parsed.options, [](const content::battle::WaveLine& line) {
+            std::printf("%s\n", content::battle::formatWaveLine(line).c_str());
+            std::fflush(stdout);
+        });
+    if (!report.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), report.error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", content::battle::formatSummary(parsed.options, report).c_str());
+    std::printf("state hash %s\n", content::battle::formatHash(report.stateHash).c_str());
+    return report.finished ? 0 : 1;
+}

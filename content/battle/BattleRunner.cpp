@@ -1,0 +1,291 @@
+#include "content/battle/BattleRunner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+#include "battle/UnitEnemy.h"
+#include "battle/gameEngine.h"
+#include "content/GameContent.h"
+#include "content/PlayerDataTemplate.h"
+#include "content/battle/BattleScene.h"
+#include "levels/LevelTables.h"
+#include "platform/headless.h"
+#include "platform/random.h"
+#include "platform/storage.h"
+#include "playerdata/DataManager.h"
+
+namespace content::battle {
+
+namespace {
+
+// Counts, on the engine object, the messages units send when they leave
+// the map: "clearUnitEnemyArray" from every removed unit, "SubHealth" from
+// each one that reached the end of its road.
+class BattleProbe : public eng::Component {
+public:
+    int removed = 0;
+    int arrived = 0;
+    void clearUnitEnemyArray(eng::Ref<UnitEnemy>) { ++removed; }
+    void SubHealth(int) { ++arrived; }
+    ENG_MESSAGES(ENG_ON(BattleProbe, clearUnitEnemyArray), ENG_ON(BattleProbe, SubHealth))
+};
+
+// FNV-1a, 64 bits.
+class Hash {
+public:
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) {
+            h_ ^= b[i];
+            h_ *= 0x100000001b3ULL;
+        }
+    }
+    void i64(std::int64_t v) { bytes(&v, sizeof v); }
+    void f32(float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        bytes(&bits, sizeof bits);
+    }
+    std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 0xcbf29ce484222325ULL;
+};
+
+std::uint64_t battleStateHash(eng::Runtime& rt, const gameEngine& e) {
+    Hash h;
+    for (eng::Node* n : rt.findAllByTag("UnitEnemy")) {
+        const UnitEnemy* u = n->getComponent<UnitEnemy>();
+        if (!u) continue;
+        h.i64(u->unitNumber);
+        h.i64(u->UnitType);
+        h.f32(u->centerFloat.x);
+        h.f32(u->centerFloat.y);
+        h.f32(u->HealthCurrent);
+        h.i64(u->counterAir);
+        h.i64(u->isRemove ? 1 : 0);
+    }
+    h.i64(e.MoneyCount);
+    h.i64(e.HealthCurrent);
+    h.i64(e.scores);
+    h.i64(e.CurrentWave);
+    h.i64(e.gameGlobalTime);
+    h.i64(e.countUnits);
+    // The random source's state, read through a copy so the game's own
+    // sequence is not disturbed.
+    eng::Random copy = rt.service<eng::Random>();
+    h.i64(copy.next());
+    return h.value();
+}
+
+bool difficultyValue(const std::string& word, const DataManager& dm, float& out) {
+    if (word == "Easy") out = dm.DifficultyEasy;
+    else if (word == "Medium") out = dm.DifficultyMedium;
+    else if (word == "Hard") out = dm.DifficultyHard;
+    else return false;
+    return true;
+}
+
+std::filesystem::path makeRunFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "td-battle-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Command line.
+
+std::string runnerUsage(const std::string& program) {
+    return "Usage: " + program +
+           " [--map N] [--difficulty Easy|Medium|Hard] [--seed S]\n"
+           "\n"
+           "Plays one battle headless, without towers: the first wave is started as\n"
+           "the wave button starts it and the battle runs at fast speed until every\n"
+           "wave has been beaten or health reaches 0. Prints one line per wave\n"
+           "(units spawned, killed and arrived, health, money and score after it),\n"
+           "a summary, and a hash of the final battle state; the same seed gives\n"
+           "the same lines and hash on every run.\n"
+           "\n"
+           "  --map N          map 1 to 21 (default 1); maps whose table is not in\n"
+           "                   the game yet are refused\n"
+           "  --difficulty D   Easy, Medium or Hard (default Easy)\n"
+           "  --seed S         seed of the random source, 0 to 2^64-1 (default 1)\n"
+           "  --help           this text\n";
+}
+
+RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
+    RunnerArgs out;
+    auto number = [](const std::string& text, unsigned long long max, unsigned long long& value) {
+        if (text.empty() || text.size() > 20) return false;
+        for (char c : text)
+            if (c < '0' || c > '9') return false;
+        errno = 0;
+        char* end = nullptr;
+        value = std::strtoull(text.c_str(), &end, 10);
+        return errno == 0 && end && *end == '\0' && value <= max;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+            return out;
+        }
+        const bool takesValue = a == "--map" || a == "--difficulty" || a == "--seed";
+        if (!takesValue) {
+            out.error = "unknown argument \"" + a + "\"";
+            return out;
+        }
+        if (i + 1 >= args.size()) {
+            out.error = a + " needs a value";
+            return out;
+        }
+        const std::string& v = args[++i];
+        unsigned long long n = 0;
+        if (a == "--map") {
+            if (!number(v, 1000, n) || n < static_cast<unsigned long long>(kFirstMap) ||
+                n > static_cast<unsigned long long>(kLastMap)) {
+                out.error = "--map takes a map number from 1 to 21, not \"" + v + "\"";
+                return out;
+            }
+            out.options.map = static_cast<int>(n);
+        } else if (a == "--difficulty") {
+            if (v != "Easy" && v != "Medium" && v != "Hard") {
+                out.error = "--difficulty takes Easy, Medium or Hard, not \"" + v + "\"";
+                return out;
+            }
+            out.options.difficulty = v;
+        } else {
+            if (!number(v, ~0ULL, n)) {
+                out.error = "--seed takes a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
+                return out;
+            }
+            out.options.seed = n;
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// The run.
+
+BattleRunReport runBattle(const BattleRunOptions& options, const std::function<void(const WaveLine&)>& onWave) {
+    BattleRunReport report;
+    if (options.map < kFirstMap || options.map > kLastMap) {
+        report.error = "map " + std::to_string(options.map) + " does not exist (maps are 1 to 21)";
+        return report;
+    }
+    if (!hasLevelTable(options.map)) {
+        report.error = "map " + std::to_string(options.map) + " has no level table in the game yet";
+        return report;
+    }
+    const std::filesystem::path folder = makeRunFolder();
+    if (folder.empty()) {
+        report.error = "no temporary folder for the run's player data";
+        return report;
+    }
+
+    {
+        eng::Runtime rt;
+        rt.setService(std::make_unique<eng::Storage>(rt.log(), folder));
+        registerGameContent(rt);
+        DataManager* dm = DataManager::FindOrCreate(rt, playerDataTemplate());
+        float difficulty = 0.0f;
+        if (!dm || !difficultyValue(options.difficulty, *dm, difficulty)) {
+            report.error = dm ? "unknown difficulty \"" + options.difficulty + "\"" : "no player data";
+        } else {
+            dm->currentlevel = options.map;
+            dm->levelDifficultyValue = difficulty;
+            dm->isLoadGame = false;
+            rt.service<eng::Random>().setSeed(options.seed);
+            rt.loadSceneNow(battleSceneName(options.map));
+
+            eng::HeadlessDriver driver(rt, options.framesPerSecond);
+            driver.step();  // the controller's start-up
+            eng::Node* engineObject = rt.findByTag("Engine");
+            gameEngine* e = engineObject ? engineObject->getComponent<gameEngine>() : nullptr;
+            if (!e || !e->isInitEngine) {
+                report.error = "the battle did not start";
+            } else {
+                BattleProbe& probe = engineObject->addComponent<BattleProbe>();
+                report.countWaves = e->CountWaves;
+                e->ButtonClick_SPEED();
+                e->ButtonClick_WAVE();
+
+                WaveLine line;
+                line.wave = e->CurrentWave;
+                int spawnedBefore = e->countUnits, removedBefore = 0, arrivedBefore = 0;
+                auto close = [&](int nextWave) {
+                    line.spawned = e->countUnits - spawnedBefore;
+                    line.arrived = probe.arrived - arrivedBefore;
+                    line.killed = (probe.removed - removedBefore) - line.arrived;
+                    line.health = e->HealthCurrent;
+                    line.money = e->MoneyCount;
+                    line.score = e->scores;
+                    report.waves.push_back(line);
+                    if (onWave) onWave(line);
+                    spawnedBefore = e->countUnits;
+                    removedBefore = probe.removed;
+                    arrivedBefore = probe.arrived;
+                    line = WaveLine{};
+                    line.wave = nextWave;
+                };
+                while (rt.time().frameCount() < options.maxFrames) {
+                    driver.step();
+                    if (e->CurrentWave != line.wave) close(e->CurrentWave);
+                    if (e->isEndLevel) break;
+                }
+                report.finished = e->isEndLevel;
+                report.lost = e->isEndLevel && e->HealthCurrent == 0;
+                report.won = e->isEndLevel && !report.lost;
+                if (!report.won) close(e->CurrentWave);  // the wave the battle ended in
+                report.wavesReached = report.won ? e->CountWaves : e->CurrentWave;
+                report.ticks = e->gameGlobalTime;
+                report.frames = rt.time().frameCount();
+                report.spawned = e->countUnits;
+                report.arrived = probe.arrived;
+                report.killed = probe.removed - probe.arrived;
+                report.health = e->HealthCurrent;
+                report.money = e->MoneyCount;
+                report.score = e->scores;
+                report.stateHash = battleStateHash(rt, *e);
+            }
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return report;
+}
+
+// ---------------------------------------------------------------------------
+// Output.
+
+std::string formatWaveLine(const WaveLine& l) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "wave %d: spawned %d, killed %d, arrived %d, health %d, money %d, score %d", l.wave,
+                  l.spawned, l.killed, l.arrived, l.health, l.money, l.score);
+    return buf;
+}
+
+std::string formatSummary(const BattleRunOptions& o, const BattleRunReport& r) {
+    std::string outcome = r.won ? "won" : (r.lost ? "lost" : "unfinished");
+    char buf[400];
+    std::snprintf(buf, sizeof buf,
+                  "map %d, %s, seed %llu: %s at wave %d of %d after %d ticks; spawned %d, killed %d, arrived %d; "
+                  "health %d, money %d, score %d",
+                  o.map, o.difficulty.c_str(), static_cast<unsigned long long>(o.seed), outcome.c_str(),
+                  r.wavesReached, r.countWaves, r.ticks, r.spawned, r.killed, r.arrived, r.health, r.money, r.score);
+    return buf;
+}
+
+std::string formatHash(std::uint64_t hash) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(hash));
+    return buf;
+}
+
+}  // namespace content::battle
