@@ -60,9 +60,16 @@ bool buildable(const std::vector<std::uint8_t>& grid, const Cell& cell) {
 float cosf_exact(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
 float sinf_exact(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
 
+// A slot holds a tower until the tower is destroyed or its destroy asked for
+// (a restart destroys towers without emptying their slots).
+Tower* towerIn(const eng::Ref<Tower>& slot) {
+    Tower* t = slot.get();
+    return t && !t->node().destroyRequested() ? t : nullptr;
+}
+
 bool hasFreeTowerSlot(const gameEngine& engine) {
     for (const eng::Ref<Tower>& slot : engine.arrayTower)
-        if (!slot) return true;
+        if (!towerIn(slot)) return true;
     return false;
 }
 
@@ -98,7 +105,7 @@ Verdict placementTest(gameEngine& engine, Tower* tower, eng::Vec2 pointer) {
 
     // 2. No base may touch another tower's.
     for (const eng::Ref<Tower>& slot : engine.arrayTower) {
-        const Tower* other = slot.get();
+        const Tower* other = towerIn(slot);
         if (!other || other == tower) continue;
         const float d = gameEngine::getR(tower->centerFloat.x, tower->centerFloat.y, other->centerFloat.x,
                                          other->centerFloat.y);
@@ -352,7 +359,7 @@ int gameEngine::checkSetTowerOnMap(Tower* tower) {
 void gameEngine::setTowerArray(eng::Ref<Tower> towerItem) {
     if (!towerItem) return;
     for (eng::Ref<Tower>& slot : arrayTower) {
-        if (!slot) {
+        if (!towerIn(slot)) {
             slot = towerItem;
             return;
         }
