@@ -1,0 +1,90 @@
+#pragma once
+// Towers on map 1's battle scene: towers made from the game's own templates
+// and placed directly (no placement test), units put at chosen points, and a
+// probe that records every hit a unit takes.
+
+#include <vector>
+
+#include "BattleFixture.h"
+#include "battle/Tower.h"
+#include "battle/Weapon.h"
+#include "content/battle/TowerTemplates.h"
+
+namespace battletest {
+
+// Records, on a unit's object, every "SubHealthUnitEnemy" it is sent.
+class HitProbe : public eng::Component {
+public:
+    struct Hit {
+        int tick = 0;  // the controller's global tick
+        float damage = 0.0f;
+    };
+    std::vector<Hit> hits;
+    eng::Ref<gameEngine> engine;
+    void SubHealthUnitEnemy(float damage) { hits.push_back({engine ? engine->gameGlobalTime : 0, damage}); }
+    ENG_MESSAGES(ENG_ON(HitProbe, SubHealthUnitEnemy))
+
+    std::vector<int> ticks() const {
+        std::vector<int> out;
+        for (const Hit& h : hits) out.push_back(h.tick);
+        return out;
+    }
+    float total() const {
+        float s = 0.0f;
+        for (const Hit& h : hits) s += h.damage;
+        return s;
+    }
+};
+
+class TowerTest : public BattleTest {
+protected:
+    // A tower of `type` whose centre is `centre` (points), initialised as the
+    // controller does, placed and listed; `built`: its construction is over.
+    Tower& makeTower(int type, eng::Vec2 centre, bool built = true) {
+        const eng::Template& tpl = content::battle::towerTemplates()[static_cast<std::size_t>(type - 101)];
+        eng::Node& n = rt().instantiate(tpl, {centre.x / 32.0f, centre.y / 32.0f, -4.0f}, eng::Quat::identity(),
+                                        &engine().node());
+        Tower& t = *n.getComponent<Tower>();
+        t.UnitType = type;
+        t.mountNumberPrefab = record().mountNumberPrefab;
+        t.Init();
+        t.centerFloat = centre;
+        t.isEnable = true;
+        engine().setTowerArray(&t);
+        if (built) t.upgradeTower();  // stage -1 to 0, as the construction timer's end does
+        return t;
+    }
+    // Upgrades a built tower straight to `stage`, without timers.
+    void upgradeTo(Tower& t, int stage) {
+        while (t.UpgradeStage < stage) t.upgradeTower();
+    }
+
+    // A ground (or, for types 11 to 15, air) unit at `at` with `health`,
+    // listed, with a hit probe.
+    UnitEnemy& unitAt(int type, eng::Vec2 at, float health = 100000.0f) {
+        UnitEnemy& u = spawn(type, gameEngine::isAirType(type) ? 0 : 1, 0);
+        u.centerFloat = at;
+        u.TargetCoordinateFloat = at;
+        u.HealthFull = u.HealthCurrent = health;
+        u.node().addComponent<HitProbe>().engine = &engine();
+        return u;
+    }
+    static HitProbe& probe(UnitEnemy& u) { return *u.node().getComponent<HitProbe>(); }
+
+    // Keeps the wave machine still while the first wave counts as started
+    // (the boost counts only then).
+    void firstWaveStartedWithoutSpawns() {
+        engine().isFirstWave = false;
+        engine().gameLoopBusy = true;
+    }
+
+    // Every projectile listed by the controller.
+    std::vector<Weapon*> weapons() {
+        std::vector<Weapon*> out;
+        for (const auto& slot : engine().arrayWeapon)
+            if (Weapon* w = slot.get()) out.push_back(w);
+        return out;
+    }
+};
+
+}  // namespace battletest
