@@ -167,7 +167,9 @@ void Weapon::impact() {
     if (isHoming && target) {
         hitNumber = target->unitNumber;
         target->typeSourceUnit = typeSourceUnit;
-        target->weaponPowerWarning -= Power;  // the reservation made at launch
+        // The reservation made at launch (the launch power, which Power
+        // copied) is released.
+        target->weaponPowerWarning -= reservedPower;
         reservedPower = 0.0f;
         target->node().sendMessage("SubHealthUnitEnemy", Power);
     }

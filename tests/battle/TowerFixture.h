@@ -3,6 +3,7 @@
 // and placed directly (no placement test), units put at chosen points, and a
 // probe that records every hit a unit takes.
 
+#include <functional>
 #include <vector>
 
 #include "BattleFixture.h"
@@ -36,6 +37,35 @@ public:
     }
 };
 
+// A random source that records every integer draw and answers from a rule
+// (both kinds of range), falling back to the real generator.
+class RecordedRandom : public eng::Random {
+public:
+    struct Draw {
+        int min = 0;
+        int max = 0;  // as asked: excluded for rangeInt, included for rangeIntInclusive
+        bool inclusive = false;
+        int value = 0;
+    };
+    std::vector<Draw> draws;
+    // Answers (min, max, inclusive); clamped into the range.
+    std::function<int(int, int, bool)> rule;
+
+    int rangeInt(int min, int maxExclusive) override { return answer(min, maxExclusive, false); }
+    int rangeIntInclusive(int min, int max) override { return answer(min, max, true); }
+
+private:
+    int answer(int min, int max, bool inclusive) {
+        const int top = inclusive ? max : max - 1;
+        int v = rule ? rule(min, max, inclusive)
+                     : (inclusive ? eng::Random::rangeIntInclusive(min, max) : eng::Random::rangeInt(min, max));
+        if (top < min) v = min;
+        else v = v < min ? min : (v > top ? top : v);
+        draws.push_back({min, max, inclusive, v});
+        return v;
+    }
+};
+
 class TowerTest : public BattleTest {
 protected:
     // A tower of `type` whose centre is `centre` (points), initialised as the
@@ -60,11 +90,15 @@ protected:
     }
 
     // A ground (or, for types 11 to 15, air) unit at `at` with `health`,
-    // listed, with a hit probe.
+    // listed, with a hit probe. It stands still over frames too (its lane
+    // leads far away at speed 0) but dies as any unit does.
     UnitEnemy& unitAt(int type, eng::Vec2 at, float health = 100000.0f) {
         UnitEnemy& u = spawn(type, gameEngine::isAirType(type) ? 0 : 1, 0);
         u.centerFloat = at;
-        u.TargetCoordinateFloat = at;
+        u.controlPoints = {at, at + eng::Vec2{0.0f, 100000.0f}};
+        u.counterAir = 1;
+        u.TargetCoordinateFloat = u.controlPoints[1];
+        u.MaxVelosity = 0.0f;
         u.HealthFull = u.HealthCurrent = health;
         u.node().addComponent<HitProbe>().engine = &engine();
         return u;
@@ -76,6 +110,19 @@ protected:
     void firstWaveStartedWithoutSpawns() {
         engine().isFirstWave = false;
         engine().gameLoopBusy = true;
+    }
+
+    // Installs a recording random source (before load).
+    RecordedRandom& recordRandom() {
+        return static_cast<RecordedRandom&>(rt().setService<eng::Random>(std::make_unique<RecordedRandom>()));
+    }
+
+    // Fires the tower's shot at `target` now, as the search does once its
+    // fire counter is 0.
+    void fireAt(Tower& t, UnitEnemy& target) {
+        t.unitEnemyTarget = target;
+        t.FireCounter = 0;
+        t.TowerFire();
     }
 
     // Every projectile listed by the controller.
