@@ -102,7 +102,10 @@ void DragObject::onFrame() {
         isCollisionPanel = false;
     }
 
-    if (input.mouseButton(0) && !target && isTap) {
+    // A press that began over the HUD stays off the map until it ends, also
+    // when the finger slides onto the map: a tower dragged from the build
+    // bar keeps its selection.
+    if (input.mouseButton(0) && !target && isTap && !isCollisionPanel) {
         std::string tag;
         eng::NodeRef hit;
         if (pressTarget(mouse, tag, hit)) {
