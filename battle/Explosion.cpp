@@ -5,10 +5,7 @@
 #include "platform/particles.h"
 #include "platform/random.h"
 
-void Explosion::onStart() {
-    if (!gEngine) gEngine = getComponent<gameEngine>();
-    if (gameEngine* engine = gEngine.get()) scalePoints = engine->scalePoints;
-}
+void Explosion::onStart() { engine(); }
 
 gameEngine* Explosion::engine() {
     if (!gEngine) {

@@ -67,8 +67,6 @@ int wreckCrew(int type) {
 
 }  // namespace
 
-void UnitEnemy::onCreate() { transform_ = &node(); }
-
 void UnitEnemy::findParts() {
     eng::Node& self = node();
     if (!sprite) sprite = self.getComponentInChildren<eng::AnimatedSprite>(true);

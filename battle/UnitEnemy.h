@@ -135,7 +135,6 @@ public:
 
     ENG_MESSAGES(ENG_ON(UnitEnemy, SubHealthUnitEnemy))
 
-    void onCreate() override;
     void onFrame() override;
     void onDestroy() override;
 
@@ -145,5 +144,4 @@ private:
     void placeShadow();
     void makeTrails();
     void layDecal(const std::string& frameStem, int digits, int scaleLow, int scaleHigh);
-    eng::Node* transform_ = nullptr;  // cached at creation (the unit's own object)
 };

@@ -447,19 +447,17 @@ void gameEngine::playVoice(const eng::AudioClipRef& clip) {
     source->play();
 }
 
-void gameEngine::settingPanelShow() {
+void gameEngine::setPanelDepth(float BattleHudLayout::*panel, float depth) {
+    // The HUD is laid out again only when the panel changes.
     BattleHudLayout* layout = autoResizePanel.get();
-    if (!layout || layout->Z_SETTING_PANEL == BattleHudLayout::Z_SHOWN) return;
-    layout->Z_SETTING_PANEL = BattleHudLayout::Z_SHOWN;
+    if (!layout || layout->*panel == depth) return;
+    layout->*panel = depth;
     layout->UpdatePanel();
 }
 
-void gameEngine::settingPanelHide() {
-    BattleHudLayout* layout = autoResizePanel.get();
-    if (!layout || layout->Z_SETTING_PANEL == BattleHudLayout::Z_HIDDEN) return;
-    layout->Z_SETTING_PANEL = BattleHudLayout::Z_HIDDEN;
-    layout->UpdatePanel();
-}
+void gameEngine::settingPanelShow() { setPanelDepth(&BattleHudLayout::Z_SETTING_PANEL, BattleHudLayout::Z_SHOWN); }
+
+void gameEngine::settingPanelHide() { setPanelDepth(&BattleHudLayout::Z_SETTING_PANEL, BattleHudLayout::Z_HIDDEN); }
 
 void gameEngine::showWaveLabel() {
     if (CountWaves >= CurrentWave)

@@ -486,19 +486,9 @@ void gameEngine::ShowTowerInfo() {
     rightPanelShow();
 }
 
-void gameEngine::rightPanelShow() {
-    BattleHudLayout* layout = autoResizePanel.get();
-    if (!layout || layout->Z_RIGHT_PANEL == BattleHudLayout::Z_SHOWN) return;
-    layout->Z_RIGHT_PANEL = BattleHudLayout::Z_SHOWN;
-    layout->UpdatePanel();
-}
+void gameEngine::rightPanelShow() { setPanelDepth(&BattleHudLayout::Z_RIGHT_PANEL, BattleHudLayout::Z_SHOWN); }
 
-void gameEngine::rightPanelHide() {
-    BattleHudLayout* layout = autoResizePanel.get();
-    if (!layout || layout->Z_RIGHT_PANEL == BattleHudLayout::Z_HIDDEN) return;
-    layout->Z_RIGHT_PANEL = BattleHudLayout::Z_HIDDEN;
-    layout->UpdatePanel();
-}
+void gameEngine::rightPanelHide() { setPanelDepth(&BattleHudLayout::Z_RIGHT_PANEL, BattleHudLayout::Z_HIDDEN); }
 
 void gameEngine::ButtonClick_Sale() {
     Tower* tower = selectedTower.get();

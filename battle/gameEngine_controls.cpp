@@ -17,6 +17,7 @@
 #include "platform/analytics.h"
 #include "platform/application.h"
 #include "playerdata/DataManager.h"
+#include "playerdata/LevelEventProperties.h"
 
 void gameEngine::restoreTimeScale() { time().setTimeScale(gameSpeedFloat == 1.0f ? 1.0f : 4.0f); }
 
@@ -165,8 +166,6 @@ void gameEngine::gameStartNextLevel() {
 void gameEngine::recordLevelEvent(const char* eventName, const char* attemptsName, const char* userProperty) {
     DataManager* dm = dataManager.get();
     if (!dm) return;
-    static constexpr const char* kCounters[] = {"attempts_gameover", "attempts_startgame", "attempts_restartgame",
-                                                "attempts_exitgame", "attempts_gamevictory"};
     const int own = dm->IncrementAttempts(attemptsName);
     eng::Analytics& analytics = runtime().service<eng::Analytics>();
     if (!analytics.exists()) return;
@@ -182,9 +181,9 @@ void gameEngine::recordLevelEvent(const char* eventName, const char* attemptsNam
     props.push_back({"Money", MoneyCount});
     props.push_back({"Vorn_Version", app.engineVersion()});
     props.push_back({"Application_Version", app.version()});
-    for (const char* counter : kCounters) {
-        const int value = std::string(counter) == attemptsName ? own : dm->GetAttempts(counter);
-        props.push_back({counter, value});
+    for (std::string_view counter : playerdata::kAttemptCounters) {
+        const int value = counter == attemptsName ? own : dm->GetAttempts(counter);
+        props.push_back({std::string(counter), value});
     }
     analytics.logEvent(eventName, props);
     if (analytics.exists()) analytics.addUserProperty(userProperty, 1);

@@ -111,8 +111,7 @@ std::string runnerUsage(const std::string& program) {
            "a summary, and a hash of the final battle state; the same seed gives\n"
            "the same lines and hash on every run.\n"
            "\n"
-           "  --map N          map 1 to 21 (default 1); maps whose table is not in\n"
-           "                   the game yet are refused\n"
+           "  --map N          map 1 to 21 (default 1)\n"
            "  --difficulty D   Easy, Medium or Hard (default Easy)\n"
            "  --seed S         seed of the random source, 0 to 2^64-1 (default 1)\n"
            "  --help           this text\n";

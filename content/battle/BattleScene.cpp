@@ -4,6 +4,7 @@
 #include "battle/LevelData.h"
 #include "battle/MapView.h"
 #include "battle/gameEngine.h"
+#include "content/FadeCovers.h"
 #include "content/PlayerDataTemplate.h"
 #include "content/battle/BattleArt.h"
 #include "content/battle/BattleHudContent.h"
@@ -56,8 +57,9 @@ void buildEngineObject(eng::Runtime& rt, int map) {
     controller.unitEnemyPrefab = unitTemplate();
     controller.drawCursorPathPrefab = cursorTemplate();
     controller.DataManagerPrefab = playerDataTemplate();
-    // The fade cover comes with the scene flow; the battle's own HUD is
-    // authored in the scene, so the optional panel templates stay unset.
+    controller.FadeCameraPrefab = sceneChangeCoverTemplate();
+    // The battle's HUD is authored in the scene, so the optional panel
+    // templates stay unset.
     setTowerTemplates(controller);
     setClips(controller);
 
@@ -111,8 +113,11 @@ void buildBattleScene(eng::Runtime& rt, int map) {
 }
 
 void registerBattleScenes(eng::Runtime& rt) {
+    // A map whose table is not in the game has no scene yet; the loading
+    // screen then plays map 1 instead.
     for (int map = kFirstMap; map <= kLastMap; ++map)
-        rt.registerScene(battleSceneName(map), [map](eng::Runtime& r) { buildBattleScene(r, map); });
+        if (hasLevelTable(map))
+            rt.registerScene(battleSceneName(map), [map](eng::Runtime& r) { buildBattleScene(r, map); });
 }
 
 }  // namespace content::battle

@@ -19,7 +19,7 @@ std::string battleSceneName(int map);
 // Builds map `map`'s battle scene into the runtime (a scene builder).
 void buildBattleScene(eng::Runtime& rt, int map);
 
-// Registers the 21 battle scenes.
+// Registers the battle scene of every map whose level table is in the game.
 void registerBattleScenes(eng::Runtime& rt);
 
 }  // namespace content::battle

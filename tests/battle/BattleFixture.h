@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -28,15 +27,10 @@
 #include "platform/runtime.h"
 #include "platform/sprites.h"
 #include "platform/storage.h"
+#include "tests/platform/services_temp_dir.h"
 #include "playerdata/DataManager.h"
 
 namespace battletest {
-
-inline std::filesystem::path makeTempDir(const char* stem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
 
 // A random source that answers from scripts, then falls back to the real
 // generator: integers from `ints`, floats from `floats` (each clamped into
@@ -73,9 +67,9 @@ public:
 class BattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = makeTempDir("battle");
+        dir_ = std::make_unique<td_test::TempDir>();
         rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_));
+        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_->path()));
         content::registerGameContent(*rt_);
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_, 60);
         dm_ = DataManager::FindOrCreate(*rt_, content::playerDataTemplate());
@@ -85,8 +79,7 @@ protected:
     void TearDown() override {
         driver_.reset();
         rt_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        dir_.reset();
     }
 
     // Installs a scripted random source (before load, so every draw is its).
@@ -148,6 +141,7 @@ protected:
         return t ? t->text() : std::string("<none>");
     }
 
+    const std::filesystem::path& dataDir() const { return dir_->path(); }
     eng::Runtime& rt() { return *rt_; }
     eng::HeadlessDriver& driver() { return *driver_; }
     DataManager& dm() { return *dm_; }
@@ -157,7 +151,7 @@ protected:
     BattleHudLayout& layout() { return *engine_->autoResizePanel; }
 
 private:
-    std::filesystem::path dir_;
+    std::unique_ptr<td_test::TempDir> dir_;
     std::unique_ptr<eng::Runtime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
     DataManager* dm_ = nullptr;

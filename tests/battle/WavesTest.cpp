@@ -415,3 +415,41 @@ TEST_F(BattleTest, AirRaidNoticeNamesTheComingAirWave) {
     e.showAirRaid();
     EXPECT_EQ(text("Label_Info"), "");
 }
+
+TEST_F(BattleTest, WithoutTowersEveryWaveOfMapOneSpawnsExactlyItsSpawnList) {
+    load();
+    gameEngine& e = engine();
+    // What each wave's run of road 1 holds (a count of 0 spawns one unit).
+    std::vector<int> expected;
+    const LevelData::THE_WAVES& road = record().arrayWaves[1];
+    int units = 0;
+    for (std::size_t i = 0; i < road.UnitType.size(); ++i) {
+        if (road.UnitType[i] == -1) {
+            expected.push_back(units);
+            units = 0;
+        } else {
+            units += road.UnitCount[i] == 0 ? 1 : road.UnitCount[i];
+        }
+    }
+    ASSERT_EQ(expected.size(), 15u);
+    e.HealthCurrent = e.HealthFull = 100000;  // nothing is lost before the end
+    e.ButtonClick_SPEED();
+    e.ButtonClick_WAVE();
+    std::vector<int> spawned;
+    int wave = e.CurrentWave, before = e.countUnits;
+    for (int i = 0; i < 60 * 60 * 30 && !e.isEndLevel; ++i) {
+        frames(1);
+        if (e.CurrentWave != wave) {
+            spawned.push_back(e.countUnits - before);
+            before = e.countUnits;
+            wave = e.CurrentWave;
+        }
+    }
+    ASSERT_TRUE(e.isEndLevel);
+    EXPECT_EQ(spawned, expected);
+    int total = 0;
+    for (int n : expected) total += n;
+    EXPECT_EQ(e.HealthCurrent, 100000 - total);  // every unit reached the end of its road
+    EXPECT_EQ(e.MoneyCount, 90);
+    EXPECT_EQ(e.CurrentWave, 16);
+}

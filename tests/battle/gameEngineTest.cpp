@@ -7,7 +7,9 @@
 #include "BattleFixture.h"
 #include "battle/MapView.h"
 #include "hud/SpriteButton.h"
+#include "platform/analytics.h"
 #include "platform/camera.h"
+#include "platform/input.h"
 
 using battletest::BattleTest;
 
@@ -229,4 +231,115 @@ TEST_F(BattleTest, NoPlayerDataStopsTheSetUpInsteadOfCrashing) {
     EXPECT_FALSE(e->isInitEngine);
     frames(30);  // the battle stays idle
     EXPECT_EQ(e->gameGlobalTime, 0);
+}
+
+TEST_F(BattleTest, TheBattleStartIsRecordedWithTheLevelsProperties) {
+    load();
+    ASSERT_TRUE(rt().service<eng::Analytics>().exists());
+    const auto log = eng::readAnalyticsLog(dataDir() / eng::Analytics::kFileName);
+    const eng::AnalyticsRecord* begin = nullptr;
+    for (const auto& r : log)
+        if (r.type == "event" && r.name == "LevelBegin") begin = &r;
+    ASSERT_NE(begin, nullptr);
+    std::vector<std::string> keys;
+    for (const auto& p : begin->properties) keys.push_back(p.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Level_number", "Wave", "LoadLevel", "Difficulty", "Health", "Money",
+                                              "Vorn_Version", "Application_Version", "attempts_gameover",
+                                              "attempts_startgame", "attempts_restartgame", "attempts_exitgame",
+                                              "attempts_gamevictory"}));
+    EXPECT_EQ(begin->properties[5].value, eng::AnalyticsValue(90));  // after the start money
+    EXPECT_EQ(begin->properties[9].value, eng::AnalyticsValue(1));   // its own counter, incremented
+    EXPECT_EQ(begin->properties[8].value, eng::AnalyticsValue(1));   // the others read one ahead
+    EXPECT_EQ(rt().service<eng::Analytics>().userProperty("Total_level_start"), eng::AnalyticsValue(1));
+}
+
+TEST_F(BattleTest, PauseSpeedAndSettingsShareTheTimeScale) {
+    load();
+    gameEngine& e = engine();
+    auto scale = [&] { return rt().time().timeScale(); };
+    e.ButtonClick_PAUSE();
+    EXPECT_EQ(scale(), 0.0f);
+    e.ButtonClick_SPEED();  // fast while paused stays 0
+    EXPECT_EQ(scale(), 0.0f);
+    EXPECT_EQ(e.sprite_Speed->spriteName(), "btn_speed_i");
+    e.ButtonClick_PAUSE();  // unpaused: fast
+    EXPECT_EQ(scale(), 4.0f);
+    EXPECT_EQ(e.sprite_Pause->spriteName(), "btn_pause");
+    // Settings opened while paused, then closed: still 0 until unpaused.
+    e.ButtonClick_PAUSE();
+    e.ButtonClick_OPTIONS();
+    EXPECT_TRUE(e.isOptions);
+    EXPECT_EQ(layout().Z_SETTING_PANEL, 1.2f);
+    e.ButtonClick_OPTIONS();
+    EXPECT_EQ(layout().Z_SETTING_PANEL, -1.0f);
+    EXPECT_EQ(scale(), 0.0f);
+    // Unpausing while the settings are open runs the game again.
+    e.ButtonClick_OPTIONS();
+    e.ButtonClick_PAUSE();
+    EXPECT_EQ(scale(), 4.0f);
+    e.ButtonClick_SPEED();
+    EXPECT_EQ(scale(), 1.0f);
+    EXPECT_EQ(e.gameSpeedFloat, 1.0f);
+    // The back key toggles the settings; the per-frame loop puts the
+    // closed picture back on the next frame.
+    rt().service<eng::Input>().pressKey(eng::Key::Escape);
+    frames(1);
+    rt().service<eng::Input>().releaseKey(eng::Key::Escape);
+    frames(1);
+    EXPECT_FALSE(e.isOptions);
+    EXPECT_EQ(e.sprite_Options->spriteName(), "btn_options");
+    // Music and sound switches.
+    e.ButtonClick_Music();
+    EXPECT_FALSE(dm().isMusic);
+    EXPECT_EQ(text("labelMusic"), "Music OFF");
+    EXPECT_FALSE(e.musicFx->isPlaying());
+    e.ButtonClick_Music();
+    EXPECT_TRUE(e.musicFx->isPlaying());
+    e.ButtonClick_Sound();
+    EXPECT_EQ(text("labelSound"), "Sound OFF");
+    audio().clearPlays();
+    e.playSound(e.SOUND_TIMEOUT);
+    e.playVoice(e.VOICE_NEXT_WAVE);
+    EXPECT_TRUE(audio().plays().empty());  // silent while sound is off
+}
+
+TEST_F(BattleTest, LeavingTheBattleMidWaveTakesEverythingWithTheEngineObject) {
+    load();
+    engine().FPS = 60.0f;
+    startFirstWave();
+    for (int i = 0; i < 5; ++i) spawn(3 + i, 1, i % 4);
+    UnitEnemy& dead = spawn(1);
+    dead.SubHealthUnitEnemy(1.0e9f);
+    frames(2);  // a decal, a splash and its sound are alive
+    eng::NodeRef engineObject(engine().node());
+    rt().destroy(engine().node());
+    frames(3);
+    EXPECT_FALSE(engineObject);
+    EXPECT_TRUE(rt().findAllByTag("UnitEnemy").empty());
+    EXPECT_TRUE(rt().findAllByTag("SpriteEffect").empty());
+    EXPECT_TRUE(rt().findAllByTag("CursorPath").empty());
+    frames(60);  // the HUD and cameras go on without the controller
+}
+
+TEST_F(BattleTest, ExtremeArgumentsStayDefined) {
+    load();
+    gameEngine& e = engine();
+    e.SubHealth(std::numeric_limits<int>::min());
+    e.SubHealth(std::numeric_limits<int>::max());
+    e.AddMoneyCount(std::numeric_limits<int>::min());
+    e.AddMoneyCount(std::numeric_limits<int>::min());
+    UnitEnemy& u = spawn(3);
+    u.SubHealthUnitEnemy(std::numeric_limits<float>::infinity());
+    framesOnly(1);
+    EXPECT_TRUE(u.isRemove);
+    UnitEnemy& v = spawn(3);
+    v.SubHealthUnitEnemy(-std::numeric_limits<float>::infinity());
+    EXPECT_EQ(v.HealthCurrent, v.HealthFull);
+    e.HealthFull = 0;  // a level won with no health to speak of
+    e.gameStartNextLevel();
+    EXPECT_EQ(e.scores, 1);
+    EXPECT_EQ(e.createUnitEnemy(99, 1, 0)->isEnable, false);  // no such unit type
+    EXPECT_TRUE(rt().log().contains("unit type 99 does not exist"));
+    EXPECT_FALSE(e.isCollisionUnits(-1));
+    EXPECT_FALSE(e.isCollisionUnits(50));
 }
