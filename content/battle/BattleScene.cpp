@@ -11,6 +11,7 @@
 #include "content/battle/BattleTemplates.h"
 #include "content/battle/TowerTemplates.h"
 #include "content/levels/LevelAssets.h"
+#include "hud/DragObject.h"
 #include "levels/LevelTables.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
@@ -87,6 +88,9 @@ void buildMap(eng::Runtime& rt) {
     camera.setOrthographicSize(mapview::kMapHeight / 2.0f);
     camera.setNearClip(0.3f);
     camera.setFarClip(100.0f);
+    // Scrolling and zoom keep the view inside the map.
+    cam.addComponent<DragObject>();
+    cam.addComponent<DragObjectZoom>();
 
     eng::Node& ground = rt.createNode("Map");
     ground.setLocalPosition({mapview::kMapWidth / 2.0f, mapview::kMapHeight / 2.0f, 1.0f});
