@@ -272,8 +272,10 @@ TEST_F(MapCameraTest, WithTheSettingsOpenAPressOnTheMapClosesThem) {
     loadAt(1024, 768);
     engine().ButtonClick_OPTIONS();
     ASSERT_TRUE(engine().isOptions);
-    // A press on the HUD does not.
-    input().moveMouse(onHud("SettingPanel"));
+    // A press on the HUD does not (on the panel's background, beside its
+    // buttons: its middle is the restart button's).
+    eng::Node* panel = rt().findByName("SettingPanel");
+    input().moveMouse(engine().cameraPanel->worldToScreenPoint(panel->position() + eng::Vec3{4.0f, 0.0f, 0.0f}).xy());
     frames(1);
     input().pressMouse(0);
     frames(1);
