@@ -34,6 +34,7 @@
 #include "battle/BattleHud.h"
 #include "battle/LevelData.h"
 #include "battle/SavedBattle.h"
+#include "battle/Tower.h"
 #include "battle/UnitEnemy.h"
 #include "battle/gameEngine.h"
 #include "battle/gameEngine_internal.h"
@@ -382,23 +383,169 @@ bool gameEngine::LoadGameState() {
 }
 
 // ---------------------------------------------------------------------------
-// Towers. (The tower model comes with the towers; until then no battle has
-// a tower to save, and a saved tower record is read but not recreated.)
+// Towers.
 
-void gameEngine::saveTowerRecords(eng::Prefs& store, const std::string& prefix, int cap) {
-    (void)store;
-    (void)prefix;
-    (void)cap;
+namespace {
+
+savedbattle::TowerRecord recordOf(const Tower& t) {
+    savedbattle::TowerRecord r;
+    r.UpgradeStage = t.UpgradeStage;
+    r.centerFloat = t.centerFloat;
+    r.position = t.node().position();
+    r.UnitType = t.UnitType;
+    r.counterUpdateProgress = t.counterUpdateProgress;
+    r.isUpgrade = t.isUpgrade;
+    r.maxUpdateProgress = t.maxUpdateProgress;
+    r.isBusy = t.isBusy;
+    r.isRotate = t.isRotate;
+    r.countTimer = t.countTimer;
+    r.direction = t.direction;
+    r.angleTower = t.angleTower;
+    r.spriteAngleTower = t.spriteAngleTower;
+    r.FireCounter = t.FireCounter;
+    r.currentPipe = t.currentPipe;
+    r.labelUpgradeStatus = t.labelUpgradeStatus ? t.labelUpgradeStatus->text() : std::string();
+    r.typeSearchTarget = t.typeSearchTarget;
+    r.MaxCounterAbilityProgress = t.MaxCounterAbilityProgress;
+    r.counterAbilityProgress = t.counterAbilityProgress;
+    r.MaxCounterAbility = t.MaxCounterAbility;
+    r.counterAbility = t.counterAbility;
+    r.isEnableAbility = t.isEnableAbility;
+    r.FireInterval_SAVE = t.FireInterval_SAVE;
+    r.TimeIceFlame_SAVE = t.TimeIceFlame_SAVE;
+    r.PowerCurrent__SAVE = t.PowerCurrent__SAVE;
+    return r;
 }
 
-std::string gameEngine::TowerToString(Tower&) { return {}; }
+// The most rockets a volley has, the launch tubes a tower has.
+constexpr int kMaxVolley = 6;
+constexpr int kLaunchTubes = 3;
+constexpr int kMaxUpgradeStage = 4;
+
+// Why a tower record cannot stand on the map, or "" when it can: the values
+// that pick a template, a stage, a tube or a targeting mode, and the timers
+// that divide or must run down to 0.
+std::string towerRecordProblem(const savedbattle::TowerRecord& r) {
+    auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+    if (!in(r.UnitType, gameEngine::TOWER_MACHINE_GUN, gameEngine::TOWER_HOWITZER))
+        return "tower type " + std::to_string(r.UnitType);
+    if (!in(r.UpgradeStage, -1, kMaxUpgradeStage)) return "stage " + std::to_string(r.UpgradeStage);
+    if (!in(r.isUpgrade, Tower::UPGRADE_STATUS_FREE, Tower::UPGRADE_STATUS_PROCESS))
+        return "upgrade state " + std::to_string(r.isUpgrade);
+    if (r.isUpgrade == Tower::UPGRADE_STATUS_PROCESS &&
+        (r.maxUpdateProgress < 1 || !in(r.counterUpdateProgress, 0, r.maxUpdateProgress)))
+        return "upgrade timer " + std::to_string(r.counterUpdateProgress) + " of " + std::to_string(r.maxUpdateProgress);
+    if (r.MaxCounterAbilityProgress < 1 || !in(r.counterAbilityProgress, 0, r.MaxCounterAbilityProgress))
+        return "boost recharge " + std::to_string(r.counterAbilityProgress) + " of " +
+               std::to_string(r.MaxCounterAbilityProgress);
+    if (r.MaxCounterAbility < 0 || !in(r.counterAbility, 0, r.MaxCounterAbility))
+        return "boost " + std::to_string(r.counterAbility) + " of " + std::to_string(r.MaxCounterAbility);
+    if (!in(r.countTimer, 0, kMaxVolley)) return "volley of " + std::to_string(r.countTimer);
+    if (!in(r.currentPipe, 0, kLaunchTubes - 1)) return "launch tube " + std::to_string(r.currentPipe);
+    if (r.FireCounter < 0) return "fire counter " + std::to_string(r.FireCounter);
+    if (!in(r.typeSearchTarget, Tower::TYPE_SEARCH_TARGET_DISTANCE, Tower::TYPE_SEARCH_TARGET_WEAK))
+        return "targeting " + std::to_string(r.typeSearchTarget);
+    if (r.FireInterval_SAVE < 0 || r.TimeIceFlame_SAVE < 0) return "saved boost values below 0";
+    return {};
+}
+
+}  // namespace
+
+std::string gameEngine::TowerToString(Tower& tower) {
+    if (tower.isDelete || tower.isRemove) return {};
+    return savedbattle::toText(recordOf(tower));
+}
+
+void gameEngine::saveTowerRecords(eng::Prefs& store, const std::string& prefix, int cap) {
+    const std::vector<eng::Node*> towerObjects = runtime().findAllByTag("Tower");
+    int m = 0;
+    for (eng::Node* obj : towerObjects) {
+        Tower* tower = obj->getComponent<Tower>();
+        // Sold, or not built yet (still dragged): not part of the battle.
+        if (!tower || tower->isDelete || !tower->isEnable) continue;
+        const std::string text = TowerToString(*tower);
+        if (text.empty()) continue;
+        if (m == cap) {
+            log().warning("Saved battle: more than " + std::to_string(cap) + " towers; the rest are not saved");
+            break;
+        }
+        ++m;
+        store.setString(savedbattle::recordKey(prefix, STR_TOWER, m), text);
+    }
+    if (!towerObjects.empty()) store.setInt(prefix + STR_TOWER_COUNT, m);
+}
 
 Tower* gameEngine::CreateTowerFromString(const std::string& text) {
     std::string problem;
-    if (!savedbattle::readTowerRecord(text, &problem)) {
+    const std::optional<savedbattle::TowerRecord> read = savedbattle::readTowerRecord(text, &problem);
+    if (read) problem = towerRecordProblem(*read);
+    if (!read || !problem.empty()) {
         log().warning("Saved battle: a tower record is skipped: " + problem);
         return nullptr;
     }
-    notBuiltYet("CreateTowerFromString");
-    return nullptr;
+    const savedbattle::TowerRecord& r = *read;
+    const eng::Template& prefab = TowerPrefab[static_cast<std::size_t>(r.UnitType - TOWER_MACHINE_GUN)];
+    if (!prefab) {
+        log().warning("Saved battle: the scene has no template for tower type " + std::to_string(r.UnitType));
+        return nullptr;
+    }
+
+    // 3. Made from its template, as a child of the engine object.
+    eng::Node& object = runtime().instantiate(prefab, r.position, eng::Quat::identity(), &node());
+    Tower* tower = object.getComponent<Tower>();
+    if (!tower) {
+        log().error("gameEngine: the template of tower type " + std::to_string(r.UnitType) + " carries no Tower");
+        runtime().destroy(object);
+        return nullptr;
+    }
+    tower->UnitType = r.UnitType;
+    if (const LevelData* record = levelData.get()) tower->mountNumberPrefab = record->mountNumberPrefab;
+    tower->centerFloat = r.centerFloat;
+    object.setPosition(r.position);
+    tower->Init();
+
+    // 4. The upgrades replayed: construction, then one step per paid upgrade,
+    // rebuild the price, ranges and power of a tower bought that far.
+    const int m = std::min(r.UpgradeStage, tower->MaxUpgradeValue);
+    tower->upgradeTower();
+    for (int step = 0; tower->UpgradeStage < m && step <= kMaxUpgradeStage; ++step) tower->upgradeTower();
+
+    // 5. Built, rings as for a tower placed where it may stand.
+    tower->isEnable = true;
+    tower->UpgradeStage = m;
+    tower->isShowRadius = false;
+    tower->isUpgrade = Tower::UPGRADE_STATUS_FREE;
+    tower->setTowerRadiusColor(tower->radarSuccess);
+    tower->setTowerRadius();
+    tower->setTowerBaseRadius();
+
+    // 6. Its timers, angles, targeting and boost as saved.
+    tower->isUpgrade = r.isUpgrade;
+    tower->maxUpdateProgress = r.maxUpdateProgress;
+    tower->counterUpdateProgress = r.counterUpdateProgress;
+    tower->isBusy = r.isBusy;
+    tower->isRotate = r.isRotate;
+    tower->countTimer = r.countTimer;
+    tower->currentPipe = r.currentPipe;
+    tower->direction = r.direction;
+    tower->angleTower = r.angleTower;
+    tower->spriteAngleTower = r.spriteAngleTower;
+    tower->FireCounter = r.FireCounter;
+    tower->typeSearchTarget = r.typeSearchTarget;
+    tower->MaxCounterAbilityProgress = r.MaxCounterAbilityProgress;
+    tower->counterAbilityProgress = r.counterAbilityProgress;
+    tower->MaxCounterAbility = r.MaxCounterAbility;
+    tower->counterAbility = r.counterAbility;
+    tower->isEnableAbility = r.isEnableAbility;
+    tower->FireInterval_SAVE = r.FireInterval_SAVE;
+    tower->TimeIceFlame_SAVE = r.TimeIceFlame_SAVE;
+    tower->PowerCurrent__SAVE = r.PowerCurrent__SAVE;
+
+    // 7. The turret turned as saved, the label as it read.
+    if (eng::Node* turret = tower->myTransform.get()) turret->setRotation(eng::Quat::fromEulerZ(r.spriteAngleTower));
+    battle::setText(tower->labelUpgradeStatus, r.labelUpgradeStatus);
+
+    // 8.
+    setTowerArray(tower);
+    return tower;
 }
