@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "battle/Tower.h"
 #include "battle/UnitEnemy.h"
 #include "battle/gameEngine.h"
 #include "content/GameContent.h"
@@ -68,6 +69,18 @@ std::uint64_t battleStateHash(eng::Runtime& rt, const gameEngine& e) {
         h.i64(u->counterAir);
         h.i64(u->isRemove ? 1 : 0);
     }
+    // The towers that stand, in the order they were made.
+    for (eng::Node* n : rt.findAllByTag("Tower")) {
+        const Tower* t = n->getComponent<Tower>();
+        if (!t) continue;
+        h.i64(t->UnitType);
+        h.i64(t->UpgradeStage);
+        h.f32(t->centerFloat.x);
+        h.f32(t->centerFloat.y);
+        h.f32(t->spriteAngleTower);
+        h.i64(t->counterAbilityProgress);
+        h.i64(t->typeSearchTarget);
+    }
     h.i64(e.MoneyCount);
     h.i64(e.HealthCurrent);
     h.i64(e.scores);
@@ -102,9 +115,9 @@ std::filesystem::path makeRunFolder() {
 
 std::string runnerUsage(const std::string& program) {
     return "Usage: " + program +
-           " [--map N] [--difficulty Easy|Medium|Hard] [--seed S]\n"
+           " [--map N] [--difficulty Easy|Medium|Hard] [--seed S] [--build-script FILE]\n"
            "\n"
-           "Plays one battle headless, without towers: the first wave is started as\n"
+           "Plays one battle headless: the first wave is started as\n"
            "the wave button starts it and the battle runs at fast speed until every\n"
            "wave has been beaten or health reaches 0. Prints one line per wave\n"
            "(units spawned, killed and arrived, health, money and score after it),\n"
@@ -114,6 +127,18 @@ std::string runnerUsage(const std::string& program) {
            "  --map N          map 1 to 21 (default 1)\n"
            "  --difficulty D   Easy, Medium or Hard (default Easy)\n"
            "  --seed S         seed of the random source, 0 to 2^64-1 (default 1)\n"
+           "  --build-script FILE\n"
+           "                   towers to build, upgrade, boost, retarget and sell during\n"
+           "                   the battle, one command a line:\n"
+           "                     tick N|wave N  build NAME TYPE X Y\n"
+           "                     tick N|wave N  upgrade|boost|sell NAME\n"
+           "                     tick N|wave N  target NAME nearest|strong|weak\n"
+           "                   TYPE: machinegun, rocket, nitrogen, lightning,\n"
+           "                   flamethrower, mortar; X Y: a map point in points\n"
+           "                   (2048 by 1536, y up); tick 0 and wave 1 are the start.\n"
+           "                   What was built, refused (with the reason) and sold is\n"
+           "                   printed as it happens, the kills by tower type at the\n"
+           "                   end; a malformed line stops the run before it starts\n"
            "  --help           this text\n";
 }
 
@@ -134,7 +159,7 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
             out.help = true;
             return out;
         }
-        const bool takesValue = a == "--map" || a == "--difficulty" || a == "--seed";
+        const bool takesValue = a == "--map" || a == "--difficulty" || a == "--seed" || a == "--build-script";
         if (!takesValue) {
             out.error = "unknown argument \"" + a + "\"";
             return out;
@@ -158,6 +183,14 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
                 return out;
             }
             out.options.difficulty = v;
+        } else if (a == "--build-script") {
+            BuildScriptParse script = loadBuildScript(v);
+            if (!script.script) {
+                out.error = script.error;
+                return out;
+            }
+            out.options.buildScript = std::move(script.script);
+            out.options.buildScriptPath = v;
         } else {
             if (!number(v, ~0ULL, n)) {
                 out.error = "--seed takes a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
@@ -172,7 +205,8 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
 // ---------------------------------------------------------------------------
 // The run.
 
-BattleRunReport runBattle(const BattleRunOptions& options, const std::function<void(const WaveLine&)>& onWave) {
+BattleRunReport runBattle(const BattleRunOptions& options, const std::function<void(const WaveLine&)>& onWave,
+                          const std::function<void(const std::string&)>& onBuildLine) {
     BattleRunReport report;
     if (options.map < kFirstMap || options.map > kLastMap) {
         report.error = "map " + std::to_string(options.map) + " does not exist (maps are 1 to 21)";
@@ -211,6 +245,14 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
                 report.error = "the battle did not start";
             } else {
                 BattleProbe& probe = engineObject->addComponent<BattleProbe>();
+                // The script's first steps (tick 0, wave 1) run now, before
+                // the first wave; the rest after the controller's ticks.
+                std::optional<BuildScriptPlayer> builder;
+                if (options.buildScript)
+                    builder.emplace(*e, *options.buildScript, [&](const std::string& l) {
+                        report.buildLines.push_back(l);
+                        if (onBuildLine) onBuildLine(l);
+                    });
                 report.countWaves = e->CountWaves;
                 e->ButtonClick_SPEED();
                 e->ButtonClick_WAVE();
@@ -252,6 +294,7 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
                 report.money = e->MoneyCount;
                 report.score = e->scores;
                 report.stateHash = battleStateHash(rt, *e);
+                if (builder) report.killsByTower = builder->killsByTower();
             }
         }
     }
@@ -279,6 +322,17 @@ std::string formatSummary(const BattleRunOptions& o, const BattleRunReport& r) {
                   o.map, o.difficulty.c_str(), static_cast<unsigned long long>(o.seed), outcome.c_str(),
                   r.wavesReached, r.countWaves, r.ticks, r.spawned, r.killed, r.arrived, r.health, r.money, r.score);
     return buf;
+}
+
+std::string formatKills(const BattleRunReport& report) {
+    std::string out = "kills by tower:";
+    bool any = false;
+    for (const auto& [type, kills] : report.killsByTower) {
+        if (type < Tower::TOWER_MACHINE_GUN || type > Tower::TOWER_HOWITZER || kills == 0) continue;
+        out += std::string(any ? ", " : " ") + towerWord(type) + " " + std::to_string(kills);
+        any = true;
+    }
+    return any ? out : out + " none";
 }
 
 std::string formatHash(std::uint64_t hash) {
