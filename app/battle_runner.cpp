@@ -1,5 +1,6 @@
-// The headless battle runner: plays one battle without towers and prints
-// what each wave did, a summary and a hash of the final battle state.
+// The headless battle runner: plays one battle, with the towers of a build
+// script when one is given, and prints what each wave did, what the script
+// built, refused and sold, a summary and a hash of the final battle state.
 // td_battle_runner --help says how to use it.
 #include <cstdio>
 #include <string>
@@ -21,8 +22,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const content::battle::BattleRunReport report = content::battle::runBattle(
-        parsed.options, [](const content::battle::WaveLine& line) {
+        parsed.options,
+        [](const content::battle::WaveLine& line) {
             std::printf("%s\n", content::battle::formatWaveLine(line).c_str());
+            std::fflush(stdout);
+        },
+        [](const std::string& built) {
+            std::printf("%s\n", built.c_str());
             std::fflush(stdout);
         });
     if (!report.error.empty()) {
@@ -30,6 +36,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s\n", content::battle::formatSummary(parsed.options, report).c_str());
+    if (parsed.options.buildScript) std::printf("%s\n", content::battle::formatKills(report).c_str());
     std::printf("state hash %s\n", content::battle::formatHash(report.stateHash).c_str());
     if (parsed.options.saveAtTick >= 0) {
         if (report.saved)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "battle/Tower.h"
 #include "battle/UnitEnemy.h"
 #include "battle/gameEngine.h"
 #include "content/GameContent.h"
@@ -69,6 +70,18 @@ std::uint64_t battleStateHash(eng::Runtime& rt, const gameEngine& e) {
         h.i64(u->counterAir);
         h.i64(u->isRemove ? 1 : 0);
     }
+    // The towers that stand, in the order they were made.
+    for (eng::Node* n : rt.findAllByTag("Tower")) {
+        const Tower* t = n->getComponent<Tower>();
+        if (!t) continue;
+        h.i64(t->UnitType);
+        h.i64(t->UpgradeStage);
+        h.f32(t->centerFloat.x);
+        h.f32(t->centerFloat.y);
+        h.f32(t->spriteAngleTower);
+        h.i64(t->counterAbilityProgress);
+        h.i64(t->typeSearchTarget);
+    }
     h.i64(e.MoneyCount);
     h.i64(e.HealthCurrent);
     h.i64(e.scores);
@@ -103,10 +116,10 @@ std::filesystem::path makeRunFolder() {
 
 std::string runnerUsage(const std::string& program) {
     return "Usage: " + program +
-           " [--map N] [--difficulty Easy|Medium|Hard] [--seed S]\n"
+           " [--map N] [--difficulty Easy|Medium|Hard] [--seed S] [--build-script FILE]\n"
            "       [--save-at-tick T [--continue]]\n"
            "\n"
-           "Plays one battle headless, without towers: the first wave is started as\n"
+           "Plays one battle headless: the first wave is started as\n"
            "the wave button starts it and the battle runs at fast speed until every\n"
            "wave has been beaten or health reaches 0. Prints one line per wave\n"
            "(units spawned, killed and arrived, health, money and score after it),\n"
@@ -116,6 +129,18 @@ std::string runnerUsage(const std::string& program) {
            "  --map N          map 1 to 21 (default 1)\n"
            "  --difficulty D   Easy, Medium or Hard (default Easy)\n"
            "  --seed S         seed of the random source, 0 to 2^64-1 (default 1)\n"
+           "  --build-script FILE\n"
+           "                   towers to build, upgrade, boost, retarget and sell during\n"
+           "                   the battle, one command a line:\n"
+           "                     tick N|wave N  build NAME TYPE X Y\n"
+           "                     tick N|wave N  upgrade|boost|sell NAME\n"
+           "                     tick N|wave N  target NAME nearest|strong|weak\n"
+           "                   TYPE: machinegun, rocket, nitrogen, lightning,\n"
+           "                   flamethrower, mortar; X Y: a map point in points\n"
+           "                   (2048 by 1536, y up); tick 0 and wave 1 are the start.\n"
+           "                   What was built, refused (with the reason) and sold is\n"
+           "                   printed as it happens, the kills by tower type at the\n"
+           "                   end; a malformed line stops the run before it starts\n"
            "  --save-at-tick T save the battle as the settings panel's save button\n"
            "                   does, at the end of the first frame by which the\n"
            "                   battle's tick has reached T (0 to 2^31-1), then play on;\n"
@@ -160,7 +185,8 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
             out.options.continueFromSave = true;
             continue;
         }
-        const bool takesValue = a == "--map" || a == "--difficulty" || a == "--seed" || a == "--save-at-tick";
+        const bool takesValue = a == "--map" || a == "--difficulty" || a == "--seed" || a == "--build-script" ||
+                                a == "--save-at-tick";
         if (!takesValue) {
             out.error = "unknown argument \"" + a + "\"";
             return out;
@@ -191,6 +217,14 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
             }
             out.options.saveAtTick = static_cast<int>(n);
             out.options.framesPerSecond = kSaveRunFramesPerSecond;
+        } else if (a == "--build-script") {
+            BuildScriptParse script = loadBuildScript(v);
+            if (!script.script) {
+                out.error = script.error;
+                return out;
+            }
+            out.options.buildScript = std::move(script.script);
+            out.options.buildScriptPath = v;
         } else {
             if (!number(v, ~0ULL, n)) {
                 out.error = "--seed takes a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
@@ -213,6 +247,7 @@ struct SavePoint {
     bool done = false;
     std::unique_ptr<eng::Random> random;  // the random source as it stood
     int countUnits = 0;
+    std::optional<BuildScriptPlayer::Progress> script;  // where the build script stood
 };
 
 // Sets up the run's player data for the map and difficulty.
@@ -234,8 +269,9 @@ DataManager* preparePlayerData(eng::Runtime& rt, const BattleRunOptions& options
 // Plays a started battle until it ends or maxFrames have run. `afterFrame`
 // runs after every frame (the save).
 void playBattle(eng::Runtime& rt, eng::HeadlessDriver& driver, eng::Node& engineObject, gameEngine& e,
-                const BattleRunOptions& options, bool continuedRun, BattleRunReport& report,
-                const std::function<void(const WaveLine&)>& onWave, const std::function<void()>& afterFrame) {
+                const BattleRunOptions& options, bool continuedRun, const BuildScriptPlayer* builder,
+                BattleRunReport& report, const std::function<void(const WaveLine&)>& onWave,
+                const std::function<void()>& afterFrame) {
     BattleProbe& probe = engineObject.addComponent<BattleProbe>();
     report.countWaves = e.CountWaves;
     WaveLine line;
@@ -278,6 +314,7 @@ void playBattle(eng::Runtime& rt, eng::HeadlessDriver& driver, eng::Node& engine
     report.money = e.MoneyCount;
     report.score = e.scores;
     report.stateHash = battleStateHash(rt, e);
+    if (builder) report.killsByTower = builder->killsByTower();
 }
 
 gameEngine* startedController(eng::Runtime& rt, eng::Node*& engineObject) {
@@ -286,11 +323,12 @@ gameEngine* startedController(eng::Runtime& rt, eng::Node*& engineObject) {
     return e && e->isInitEngine ? e : nullptr;
 }
 
-}  // namespace
-
+// Continues the battle saved in `folder` on a new run, from the run's own
+// state at the save: where the random source stood, how many units had
+// been made, and where the build script stood.
 BattleRunReport continueBattle(const BattleRunOptions& options, const std::filesystem::path& folder,
-                               const eng::Random& random, int countUnits,
-                               const std::function<void(const WaveLine&)>& onWave) {
+                               const SavePoint& at, const std::function<void(const WaveLine&)>& onWave,
+                               const std::function<void(const std::string&)>& onBuildLine) {
     BattleRunReport report;
     eng::Runtime rt;
     rt.setService(std::make_unique<eng::Storage>(rt.log(), folder));
@@ -304,17 +342,27 @@ BattleRunReport continueBattle(const BattleRunOptions& options, const std::files
         report.error = "the continued battle did not start";
         return report;
     }
-    // The run's own state at the save: where the random source stood and
-    // how many units had been made.
-    rt.setService<eng::Random>(std::make_unique<eng::Random>(random));
-    e->countUnits = countUnits;
+    rt.setService<eng::Random>(std::make_unique<eng::Random>(*at.random));
+    e->countUnits = at.countUnits;
+    std::optional<BuildScriptPlayer> builder;
+    if (options.buildScript && at.script)
+        builder.emplace(
+            *e, *options.buildScript,
+            [&](const std::string& l) {
+                report.buildLines.push_back(l);
+                if (onBuildLine) onBuildLine("continued " + l);
+            },
+            *at.script);
     // The restored battle stands paused: the pause button resumes it.
     engineObject->sendMessage("ButtonClick_PAUSE");
-    playBattle(rt, driver, *engineObject, *e, options, true, report, onWave, {});
+    playBattle(rt, driver, *engineObject, *e, options, true, builder ? &*builder : nullptr, report, onWave, {});
     return report;
 }
 
-BattleRunReport runBattle(const BattleRunOptions& options, const std::function<void(const WaveLine&)>& onWave) {
+}  // namespace
+
+BattleRunReport runBattle(const BattleRunOptions& options, const std::function<void(const WaveLine&)>& onWave,
+                          const std::function<void(const std::string&)>& onBuildLine) {
     BattleRunReport report;
     if (options.map < kFirstMap || options.map > kLastMap) {
         report.error = "map " + std::to_string(options.map) + " does not exist (maps are 1 to 21)";
@@ -345,6 +393,14 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
             if (!e) {
                 report.error = "the battle did not start";
             } else {
+                // The script's first steps (tick 0, wave 1) run now, before
+                // the first wave; the rest after the controller's ticks.
+                std::optional<BuildScriptPlayer> builder;
+                if (options.buildScript)
+                    builder.emplace(*e, *options.buildScript, [&](const std::string& l) {
+                        report.buildLines.push_back(l);
+                        if (onBuildLine) onBuildLine(l);
+                    });
                 e->ButtonClick_SPEED();
                 e->ButtonClick_WAVE();
                 // The save, as the settings panel's save button makes it.
@@ -363,16 +419,18 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
                     if (!report.saved) report.saveNote = "the battle could not be saved";
                     savePoint.random = std::make_unique<eng::Random>(rt.service<eng::Random>());
                     savePoint.countUnits = e->countUnits;
+                    if (builder) savePoint.script = builder->progress();
                 };
-                playBattle(rt, driver, *engineObject, *e, options, false, report, onWave, save);
+                playBattle(rt, driver, *engineObject, *e, options, false, builder ? &*builder : nullptr, report, onWave,
+                           save);
                 if (options.saveAtTick >= 0 && !savePoint.done)
                     report.saveNote = "the battle ended before tick " + std::to_string(options.saveAtTick);
             }
         }
     }
     if (options.continueFromSave && report.saved && savePoint.random)
-        report.continued = std::make_shared<BattleRunReport>(
-            continueBattle(options, folder, *savePoint.random, savePoint.countUnits, onWave));
+        report.continued =
+            std::make_shared<BattleRunReport>(continueBattle(options, folder, savePoint, onWave, onBuildLine));
 
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
@@ -398,6 +456,17 @@ std::string formatSummary(const BattleRunOptions& o, const BattleRunReport& r) {
                   o.map, o.difficulty.c_str(), static_cast<unsigned long long>(o.seed), outcome.c_str(),
                   r.wavesReached, r.countWaves, r.ticks, r.spawned, r.killed, r.arrived, r.health, r.money, r.score);
     return buf;
+}
+
+std::string formatKills(const BattleRunReport& report) {
+    std::string out = "kills by tower:";
+    bool any = false;
+    for (const auto& [type, kills] : report.killsByTower) {
+        if (type < Tower::TOWER_MACHINE_GUN || type > Tower::TOWER_HOWITZER || kills == 0) continue;
+        out += std::string(any ? ", " : " ") + towerWord(type) + " " + std::to_string(kills);
+        any = true;
+    }
+    return any ? out : out + " none";
 }
 
 std::string formatHash(std::uint64_t hash) {

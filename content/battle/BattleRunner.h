@@ -2,7 +2,8 @@
 // A whole battle played headless, as the battle runner plays it: map,
 // difficulty and seed in; one line per wave, a summary and a hash of the
 // final battle state out. The first wave is started as the wave button
-// starts it, and the battle runs at fast speed. No towers are built.
+// starts it, and the battle runs at fast speed. Towers are built only as a
+// build script (BuildScript.h) says.
 //
 // The run keeps its player data in a fresh folder of its own, so it never
 // touches the player's own data and two runs with the same seed give the
@@ -22,10 +23,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "content/battle/BuildScript.h"
 
 namespace eng {
 class Random;
@@ -40,6 +44,9 @@ struct BattleRunOptions {
     int framesPerSecond = 60;         // of the headless clock
     // Frames after which a battle that has not ended is given up.
     std::int64_t maxFrames = 2'000'000;
+    // Towers to build and work during the battle (see BuildScript.h).
+    std::optional<BuildScript> buildScript;
+    std::string buildScriptPath;  // where it was read from, for messages
     // The battle is saved at the first frame's end at which the global tick
     // has reached this value (-1: never).
     int saveAtTick = -1;
@@ -76,6 +83,10 @@ struct BattleRunReport {
     int health = 0, money = 0, score = 0;
     std::uint64_t stateHash = 0;
     std::string error;       // set when the run could not start
+    // What the build script built, refused and sold, in order, and the
+    // units killed by each tower type (by the type of their last hit).
+    std::vector<std::string> buildLines;
+    std::map<int, int> killsByTower;
     // Saving: whether the battle was saved, at which tick, or why not.
     bool saved = false;
     int savedAtTick = 0;
@@ -98,16 +109,13 @@ std::string runnerUsage(const std::string& program);
 // Plays the battle; `onWave` hears each wave's line as soon as it is known
 // (first the uninterrupted battle's, then the continued one's).
 BattleRunReport runBattle(const BattleRunOptions& options,
-                          const std::function<void(const WaveLine&)>& onWave = {});
-// Continues the battle saved in `folder` (the run's player data) on a new
-// run: `random` is the random source as it stood at the save, `countUnits`
-// the units created by then.
-BattleRunReport continueBattle(const BattleRunOptions& options, const std::filesystem::path& folder,
-                               const eng::Random& random, int countUnits,
-                               const std::function<void(const WaveLine&)>& onWave = {});
+                          const std::function<void(const WaveLine&)>& onWave = {},
+                          const std::function<void(const std::string&)>& onBuildLine = {});
 
 std::string formatWaveLine(const WaveLine& line);
 std::string formatSummary(const BattleRunOptions& options, const BattleRunReport& report);
 std::string formatHash(std::uint64_t hash);
+// "kills by tower: machinegun 31, rocket 17" ("none" without kills).
+std::string formatKills(const BattleRunReport& report);
 
 }  // namespace content::battle
