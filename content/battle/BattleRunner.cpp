@@ -1,5 +1,6 @@
 #include "content/battle/BattleRunner.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,12 +152,15 @@ std::string runnerUsage(const std::string& program) {
            "                   resume it with the pause button and play it to its end;\n"
            "                   its lines, summary and hash follow the first battle's,\n"
            "                   and a last line says whether the two final hashes\n"
-           "                   match. The continued run starts from the random\n"
-           "                   source and unit count the first run had at the save\n"
-           "                   (they belong to the run, not to the saved battle). They\n"
-           "                   match when the battle was saved at a moment its saved\n"
-           "                   battle describes whole: no spawn run half spawned, no\n"
-           "                   projectile in flight; floats are kept to 7 digits\n"
+           "                   match. The continued run starts from what belongs to\n"
+           "                   the run rather than to the saved battle, as the first\n"
+           "                   run had it at the save: the random source, the unit\n"
+           "                   count, the build script's progress, the frame-rate\n"
+           "                   meter and the camera shake. The two match when the\n"
+           "                   battle was saved between two waves; a save during a\n"
+           "                   wave drops what a saved battle does not keep (a spawn\n"
+           "                   run half spawned is spawned again in full; projectiles\n"
+           "                   in flight, the towers' targets and turning speed)\n"
            "  --help           this text\n"
            "\n"
            "Exit status: 0 when the battle (and the continued one) ended, 1 when one\n"
@@ -248,6 +252,36 @@ struct SavePoint {
     std::unique_ptr<eng::Random> random;  // the random source as it stood
     int countUnits = 0;
     std::optional<BuildScriptPlayer::Progress> script;  // where the build script stood
+    // The frame-rate meter and the camera shake's window: they measure and
+    // shake the run's frames, and the shake draws from the random source.
+    struct Frames {
+        float accum = 0.0f, frames = 0.0f, timeleft = 0.0f, FPS = 0.0f;
+        int counterExplosionTimer = 0, countExplosionForSnake = 0, iCounterSnake = 0;
+        bool isSnake = false;
+        std::array<eng::Vec3, gameEngine::COUNT_POINTS_FOR_SNAKE + 1> arrShakePoints{};
+        void take(const gameEngine& e) {
+            accum = e.accum;
+            frames = e.frames;
+            timeleft = e.timeleft;
+            FPS = e.FPS;
+            counterExplosionTimer = e.counterExplosionTimer;
+            countExplosionForSnake = e.countExplosionForSnake;
+            iCounterSnake = e.iCounterSnake;
+            isSnake = e.isSnake;
+            arrShakePoints = e.arrShakePoints;
+        }
+        void give(gameEngine& e) const {
+            e.accum = accum;
+            e.frames = frames;
+            e.timeleft = timeleft;
+            e.FPS = FPS;
+            e.counterExplosionTimer = counterExplosionTimer;
+            e.countExplosionForSnake = countExplosionForSnake;
+            e.iCounterSnake = iCounterSnake;
+            e.isSnake = isSnake;
+            e.arrShakePoints = arrShakePoints;
+        }
+    } frames;
 };
 
 // Sets up the run's player data for the map and difficulty.
@@ -325,7 +359,8 @@ gameEngine* startedController(eng::Runtime& rt, eng::Node*& engineObject) {
 
 // Continues the battle saved in `folder` on a new run, from the run's own
 // state at the save: where the random source stood, how many units had
-// been made, and where the build script stood.
+// been made, where the build script stood, and the frame-rate meter and
+// camera shake of its frames.
 BattleRunReport continueBattle(const BattleRunOptions& options, const std::filesystem::path& folder,
                                const SavePoint& at, const std::function<void(const WaveLine&)>& onWave,
                                const std::function<void(const std::string&)>& onBuildLine) {
@@ -344,6 +379,7 @@ BattleRunReport continueBattle(const BattleRunOptions& options, const std::files
     }
     rt.setService<eng::Random>(std::make_unique<eng::Random>(*at.random));
     e->countUnits = at.countUnits;
+    at.frames.give(*e);
     std::optional<BuildScriptPlayer> builder;
     if (options.buildScript && at.script)
         builder.emplace(
@@ -420,6 +456,7 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
                     savePoint.random = std::make_unique<eng::Random>(rt.service<eng::Random>());
                     savePoint.countUnits = e->countUnits;
                     if (builder) savePoint.script = builder->progress();
+                    savePoint.frames.take(*e);
                 };
                 playBattle(rt, driver, *engineObject, *e, options, false, builder ? &*builder : nullptr, report, onWave,
                            save);

@@ -12,11 +12,15 @@
 // A run can also save the battle at a given tick, as the settings panel's
 // save button does, and then continue it: once the battle has been played
 // to its end, a second run restores the saved battle (Continue in the level
-// select) and plays it to its end too. The random source's position and
-// the unit count belong to the run rather than to the battle, so the saved
-// battle keeps neither; the continued run is handed the ones the first run
-// had at the save, and its final hash then shows whether the saved battle
-// carried everything the rest of the battle depends on. Both runs step 25
+// select) and plays it to its end too. The random source's position, the
+// unit count, the build script's progress, the frame-rate meter and the
+// camera shake's window belong to the run rather than to the battle, so the
+// saved battle keeps none of them; the continued run is handed the ones the
+// first run had at the save, and its final hash then shows whether the
+// saved battle carried everything the rest of the battle depends on. It
+// does when the battle was saved between two waves; a save in the middle of
+// a wave drops what the saved battle does not keep (the progress of a spawn
+// run, projectiles in flight, the towers' targets and turning speed). Both runs step 25
 // frames per second, four ticks a frame, so the continued battle meets its
 // ticks at the same points of its frames as the first one did.
 

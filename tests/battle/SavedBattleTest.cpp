@@ -18,6 +18,8 @@
 #include "BattleEndHelpers.h"
 #include "BattleFixture.h"
 #include "battle/SavedBattle.h"
+#include "battle/Tower.h"
+#include "content/battle/TowerTemplates.h"
 #include "battle/UnitEnemy.h"
 #include "battle/gameEngine.h"
 #include "battle/gameEngine_internal.h"
@@ -123,6 +125,28 @@ protected:
         }
         store().save();
     }
+    // A tower of `type` standing at `centre` (points), placed and paid as
+    // the build does, at `stage` (-1: still under construction).
+    Tower& tower(int type, eng::Vec2 centre, int stage) {
+        const eng::Template& tpl = content::battle::towerTemplates()[static_cast<std::size_t>(type - 101)];
+        eng::Node& n = rt_->instantiate(tpl, {centre.x / 32.0f, centre.y / 32.0f, -4.0f}, eng::Quat::identity(),
+                                        &engine_->node());
+        Tower& t = *n.getComponent<Tower>();
+        t.UnitType = type;
+        t.mountNumberPrefab = engine_->levelData->mountNumberPrefab;
+        t.Init();
+        t.centerFloat = centre;
+        t.isEnable = true;
+        engine_->setTowerArray(&t);
+        if (stage >= 0) t.upgradeTower();
+        while (t.UpgradeStage < stage) t.upgradeTower();
+        return t;
+    }
+    std::vector<Tower*> towers() {
+        std::vector<Tower*> out;
+        for (eng::Node* n : rt_->findAllByTag("Tower")) out.push_back(n->getComponent<Tower>());
+        return out;
+    }
     std::vector<UnitEnemy*> units() {
         std::vector<UnitEnemy*> out;
         for (eng::Node* n : rt_->findAllByTag("UnitEnemy")) out.push_back(n->getComponent<UnitEnemy>());
@@ -145,6 +169,7 @@ protected:
         EXPECT_EQ(e.gameGlobalTime, 0);
         EXPECT_EQ(e.getLengthArrayUnitEnemy(), 0);
         EXPECT_TRUE(units().empty());
+        EXPECT_TRUE(towers().empty());
         EXPECT_TRUE(e.isPause);  // a continued battle starts paused
         EXPECT_EQ(rt_->time().timeScale(), 0.0f);
     }
@@ -239,25 +264,136 @@ TEST_F(SavedBattleTest, ABattleSavedFromTheSettingsPanelComesBackInANewRun) {
     EXPECT_EQ(c.gameGlobalTime, tick + 40);
 }
 
+// Towers come back at their stage through the upgrades, with their timers,
+// angles, targeting and boost as saved.
+TEST_F(SavedBattleTest, TowersComeBackAtTheirStageWithTheirTimersAnglesAndBoost) {
+    gameEngine& e = battleInItsFirstWave();
+    Tower& gun = tower(101, {400.0f, 1150.0f}, 2);  // bought and upgraded twice, boosted
+    gun.counterAbilityProgress = 0;
+    gun.setTowerAbility();
+    for (int i = 0; i < 50; ++i) gun.restoreTowerAbility();
+    gun.spriteAngleTower = 271.5f;
+    gun.direction = 1.25f;
+    gun.typeSearchTarget = Tower::TYPE_SEARCH_TARGET_WEAK;
+    Tower& rocket = tower(102, {620.0f, 940.0f}, -1);  // under construction
+    rocket.isUpgrade = Tower::UPGRADE_STATUS_BEGIN;
+    rocket.setUpgradeTower();
+    for (int i = 0; i < 20; ++i) rocket.setUpgradeProgressTower();
+    ASSERT_EQ(rocket.counterUpdateProgress, 20);
+    Tower& sold = tower(101, {490.0f, 1020.0f}, 0);
+    sold.eraseTower();  // sold: not part of the saved battle
+    const int gunPrice = gun.Price, gunUpgrade = gun.PriceUpgrade;
+    const float gunRange = gun.FireRadius, gunPower = gun.PowerFull;
+    const int boostLeft = gun.counterAbility;
+    std::vector<std::string> saved{e.TowerToString(gun), e.TowerToString(rocket)};
+    EXPECT_TRUE(e.TowerToString(sold).empty());
+    pressSave(e);
+    EXPECT_EQ(store().getInt(prefix() + "TC_1", -1), 2);
+
+    startRun();
+    gameEngine& c = loadBattle(true);
+    const std::vector<Tower*> back = towers();
+    ASSERT_EQ(back.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(c.TowerToString(*back[i]), saved[i]) << i;
+    Tower& g = *back[0];
+    EXPECT_EQ(g.UpgradeStage, 2);
+    EXPECT_EQ(g.Price, gunPrice);
+    EXPECT_EQ(g.PriceUpgrade, gunUpgrade);
+    EXPECT_EQ(g.FireRadius, gunRange);
+    EXPECT_EQ(g.PowerFull, gunPower);
+    EXPECT_TRUE(g.isEnableAbility);
+    EXPECT_EQ(g.counterAbility, boostLeft);
+    EXPECT_EQ(boostLeft, 200 - 50);
+    EXPECT_EQ(g.PowerCurrent, g.PowerFull);  // fires with its normal power until the boost ends
+    EXPECT_TRUE(g.isEnable);
+    EXPECT_FALSE(g.isShowRadius);
+    EXPECT_EQ(g.myTransform->rotation(), eng::Quat::fromEulerZ(271.5f));
+    int listed = 0;
+    for (const auto& slot : c.arrayTower) listed += slot.get() == &g || slot.get() == back[1];
+    EXPECT_EQ(listed, 2);
+
+    // The one under construction finishes building from where it stood.
+    Tower& r = *back[1];
+    EXPECT_EQ(r.UpgradeStage, -1);
+    EXPECT_EQ(r.isUpgrade, Tower::UPGRADE_STATUS_PROCESS);
+    for (int i = 0; i < 40; ++i) r.setUpgradeProgressTower();
+    EXPECT_EQ(r.UpgradeStage, 0);
+    EXPECT_EQ(r.isUpgrade, Tower::UPGRADE_STATUS_FREE);
+}
+
+TEST_F(SavedBattleTest, ADamagedTowerRecordIsSkippedWhole) {
+    gameEngine& e = battleInItsFirstWave();
+    tower(101, {400.0f, 1150.0f}, 1);
+    tower(106, {620.0f, 940.0f}, 0);
+    pressSave(e);
+    const StoredBattle good = storedBattle();
+    const std::string key2 = savedbattle::recordKey("_medium_1", "T_1", 2);
+    const std::string record = std::get<std::string>(good.at(key2));
+    // The record with some fields replaced.
+    auto with = [&](std::vector<std::pair<std::size_t, std::string>> changes) {
+        auto f = textrecord::split(record);
+        std::vector<std::string> out(f.begin(), f.end());
+        for (const auto& [i, v] : changes) out[i] = v;
+        return textrecord::join(out);
+    };
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"tower type 100", with({{7, "100"}})},
+        {"tower type 107", with({{7, "107"}})},
+        {"stage -2", with({{1, "-2"}})},
+        {"stage 5", with({{1, "5"}})},
+        {"an upgrade state of 3", with({{9, "3"}})},
+        {"an upgrade that lasts 0 ticks", with({{9, "2"}, {10, "0"}})},
+        {"an upgrade past its end", with({{9, "2"}, {10, "120"}, {8, "121"}})},
+        {"no boost recharge to divide by", with({{21, "0"}})},
+        {"a recharge beyond its length", with({{22, "3001"}})},
+        {"a boost left below 0", with({{24, "-1"}})},
+        {"a volley of 7 rockets", with({{13, "7"}})},
+        {"launch tube 3", with({{18, "3"}})},
+        {"targeting mode 4", with({{20, "4"}})},
+        {"a fire counter below 0", with({{17, "-5"}})},
+        {"an angle that does not read", with({{16, "north"}})},
+        {"a field missing", record.substr(0, record.rfind('|'))},
+    };
+    for (const auto& [what, damaged] : cases) {
+        SCOPED_TRACE(what);
+        newFolder();
+        startRun();
+        StoredBattle b = good;
+        b[key2] = damaged;
+        writeBattle(b);
+        gameEngine& k = loadBattle(true);
+        const std::vector<Tower*> back = towers();
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0]->UnitType, 101);
+        k.ButtonClick_PAUSE();
+        driver_->run(20);  // the battle plays on
+    }
+}
+
 // The uninterrupted battle and the one continued from its save, from the
 // save onward: the same waves, the same end, the same final state.
 TEST_F(SavedBattleTest, AContinuedBattleRunsOnExactlyAsTheUninterruptedOne) {
+    const auto defence = content::battle::loadBuildScript(std::string(TD_SOURCE_DIR) + "/app/defence_map1.txt");
+    ASSERT_TRUE(defence.script) << defence.error;
     struct Case {
         int tick;
+        bool towers;
         const char* moment;
         bool matches;
     };
     const Case cases[] = {
-        {900, "wave 1's tail, units walking", true},
-        {1500, "the pause before wave 2", true},
-        {3000, "wave 2 half spawned: its run is spawned again in full", false},
+        {900, false, "wave 1's tail, units walking", true},
+        {1500, false, "the pause before wave 2", true},
+        {3000, false, "wave 2 half spawned: its run is spawned again in full", false},
+        {6000, true, "a defence of map 1, in the pause before wave 9", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moment);
         content::battle::BattleRunOptions o;
         o.map = 1;
-        o.difficulty = "Medium";
-        o.seed = 11;
+        o.difficulty = c.towers ? "Easy" : "Medium";
+        o.seed = c.towers ? 1 : 11;
+        if (c.towers) o.buildScript = defence.script;
         o.framesPerSecond = content::battle::kSaveRunFramesPerSecond;
         o.saveAtTick = c.tick;
         o.continueFromSave = true;
@@ -277,6 +413,10 @@ TEST_F(SavedBattleTest, AContinuedBattleRunsOnExactlyAsTheUninterruptedOne) {
         EXPECT_EQ(k.money, r.money);
         EXPECT_EQ(k.score, r.score);
         EXPECT_EQ(k.spawned, r.spawned);
+        if (c.towers) {
+            EXPECT_TRUE(r.won);
+            EXPECT_GT(r.killed, 0);
+        }
         // Wave by wave from the saved wave on (its first line counts only
         // what happened after the restore).
         ASSERT_FALSE(k.waves.empty());
@@ -340,7 +480,9 @@ TEST_F(SavedBattleTest, EachSaveReplacesTheLastOneWhole) {
 // level afresh with nothing of it recreated, and breaks nothing.
 TEST_F(SavedBattleTest, ADamagedPlayerRecordStartsTheLevelAfreshWithNoSavedUnitOrTower) {
     gameEngine& e = battleInItsFirstWave();
+    tower(101, {400.0f, 1150.0f}, 1);
     pressSave(e);
+    ASSERT_EQ(store().getInt(prefix() + "TC_1", -1), 1);
     const StoredBattle good = storedBattle();
     const std::string p = "_medium_1PD_1";
     const std::string player = std::get<std::string>(good.at(p));

@@ -96,3 +96,31 @@ TEST(BattleRunner, EveryDifficultyPlaysMapOneToItsEnd) {
         EXPECT_EQ(r.countWaves, 15);
     }
 }
+
+TEST(BattleRunnerArgs, SavesAtATickAndContinuesOnlyWithASave) {
+    const auto a = parseRunnerArgs({"--save-at-tick", "1500", "--continue"});
+    EXPECT_TRUE(a.error.empty()) << a.error;
+    EXPECT_EQ(a.options.saveAtTick, 1500);
+    EXPECT_TRUE(a.options.continueFromSave);
+    EXPECT_EQ(a.options.framesPerSecond, content::battle::kSaveRunFramesPerSecond);
+    EXPECT_EQ(parseRunnerArgs({}).options.saveAtTick, -1);
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--continue"}, {"--save-at-tick"}, {"--save-at-tick", "-1"},
+                                               {"--save-at-tick", "2147483648"}, {"--save-at-tick", "x"}})
+        EXPECT_FALSE(parseRunnerArgs(bad).error.empty()) << bad.front();
+    const std::string usage = content::battle::runnerUsage("td_battle_runner");
+    EXPECT_NE(usage.find("--save-at-tick"), std::string::npos);
+    EXPECT_NE(usage.find("--continue"), std::string::npos);
+}
+
+TEST(BattleRunnerSave, ASaveBeforeTheFirstWaveOrAfterTheEndIsReported) {
+    BattleRunOptions o;
+    o.framesPerSecond = content::battle::kSaveRunFramesPerSecond;
+    o.saveAtTick = 100000;  // the battle (lost without towers) ends long before
+    o.continueFromSave = true;
+    const auto r = runBattle(o);
+    ASSERT_TRUE(r.finished);
+    EXPECT_FALSE(r.saved);
+    EXPECT_NE(r.saveNote.find("ended before tick 100000"), std::string::npos);
+    EXPECT_FALSE(r.continued);
+}
