@@ -11,7 +11,9 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/application.h"
+#include "platform/camera.h"
 #include "platform/gameservices.h"
+#include "platform/input.h"
 #include "platform/prefs.h"
 #include "playerdata/GameSettings.h"
 #include "playerdata/VornAdsHelper.h"
@@ -549,4 +551,52 @@ TEST_F(ControlsTest, SceneActionsAddMoneyAndHealth) {
     e.ActionAddHealth();
     EXPECT_EQ(e.HealthFull, 25);
     EXPECT_EQ(e.HealthCurrent, 25);
+}
+
+// Every control sent to a battle whose start-up could not finish (no player
+// data) is harmless.
+TEST_F(ControlsTest, ControlsOfABattleThatNeverStartedBreakNothing) {
+    for (eng::Node* n : rt().findAllByTag("DataManager")) rt().destroy(*n);
+    frames(1);
+    rt().registerScene("BareBattle", [](eng::Runtime& r) {
+        content::battle::buildBattleScene(r, 1);
+        r.findByTag("Engine")->getComponent<gameEngine>()->DataManagerPrefab = {};
+    });
+    rt().loadSceneNow("BareBattle");
+    frames(1);
+    eng::Node& engineObject = *rt().findByTag("Engine");
+    ASSERT_FALSE(engineObject.getComponent<gameEngine>()->isInitEngine);
+    for (const char* m : {"ButtonClick_OPTIONS", "ButtonClick_PAUSE", "ButtonClick_SPEED", "ButtonClick_Music",
+                          "ButtonClick_Sound", "ButtonClick_WAVE", "ButtonClick_RestartLevel", "ButtonClick_GetMoney",
+                          "ButtonClick_GetHealth", "ButtonClick_ExitGameSave", "ActionAddMoney", "ActionAddHealth"})
+        engineObject.sendMessage(m);
+    rt().applicationPause(true);
+    frames(5);
+    engineObject.sendMessage("ButtonClick_ExitGame");
+    frames(30);
+    EXPECT_EQ(rt().findByTag("Engine"), nullptr);
+}
+
+// The map cleared while a new tower is being dragged: the drag ends with it
+// and the next one starts afresh.
+TEST_F(ControlsTest, ARestartDuringATowerDragLeavesNoHalfBuiltTower) {
+    load();
+    gameEngine& e = engine();
+    eng::Input& input = rt().service<eng::Input>();
+    const eng::Vec3 at = e.cameraMain->worldToScreenPoint({400.0f / 32.0f, 1150.0f / 32.0f, -4.0f});
+    input.moveMouse(at.xy());
+    input.pressMouse(0);
+    frames(1);
+    e.selectNumberTower = gameEngine::TOWER_MACHINE_GUN;
+    frames(2);
+    ASSERT_TRUE(e.createdTowerObject);
+    e.ButtonClick_OPTIONS();
+    e.ButtonClick_RestartLevel();
+    EXPECT_EQ(e.selectNumberTower, 0);
+    frames(2);
+    input.releaseMouse(0);
+    frames(2);
+    EXPECT_FALSE(e.createdTowerObject);
+    EXPECT_TRUE(rt().findAllByTag("Tower").empty());
+    EXPECT_EQ(e.MoneyCount, record().StartCash - 7642);
 }

@@ -689,3 +689,40 @@ TEST_F(SavedBattleTest, AGameKilledWhileItSavesKeepsTheLastWholeSavedBattle) {
         EXPECT_EQ(u->HealthCurrent, static_cast<float>(g)) << i;
     }
 }
+
+// Records with extreme but readable numbers, as a damaged store could hold
+// them: the battle goes on without undefined arithmetic (the sanitizers
+// watch) and without a crash.
+TEST_F(SavedBattleTest, ExtremeNumbersInReadableRecordsBreakNothing) {
+    gameEngine& e = battleInItsFirstWave();
+    tower(101, {400.0f, 1150.0f}, 1);
+    tower(102, {620.0f, 940.0f}, 0);
+    pressSave(e);
+    const StoredBattle good = storedBattle();
+    auto with = [](const std::string& record, std::vector<std::pair<std::size_t, std::string>> changes) {
+        auto f = textrecord::split(record);
+        std::vector<std::string> out(f.begin(), f.end());
+        for (const auto& [i, v] : changes) out[i] = v;
+        return textrecord::join(out);
+    };
+    const std::string unit = std::get<std::string>(good.at("_medium_1UE_11"));
+    const std::string tower1 = std::get<std::string>(good.at("_medium_1T_11"));
+    const std::string player = std::get<std::string>(good.at("_medium_1PD_1"));
+    const std::vector<std::string> huge{"3.4e38", "-3.4e38", "1e-45", "0"};
+    for (const std::string& v : huge) {
+        SCOPED_TRACE(v);
+        newFolder();
+        startRun();
+        StoredBattle b = good;
+        b["_medium_1UE_11"] = with(unit, {{1, v}, {2, v}, {3, v}, {11, v}, {13, v}, {14, v}, {16, v}, {18, v}, {23, v}});
+        b["_medium_1T_11"] = with(tower1, {{2, v}, {3, v}, {4, v}, {14, v}, {15, v}, {16, v}, {28, v}});
+        b["_medium_1PD_1"] = with(player, {{3, "2147483647"}, {4, "-2147483648"}, {5, "2147483647"}});
+        writeBattle(b);
+        gameEngine& k = loadBattle(true);
+        k.ButtonClick_PAUSE();
+        driver_->run(200);
+        k.ButtonClick_OPTIONS();
+        k.ButtonClick_ExitGameSave();  // and it saves again
+        EXPECT_TRUE(store().hasKey("_medium_1PD_1"));
+    }
+}
