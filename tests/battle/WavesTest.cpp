@@ -285,9 +285,9 @@ TEST_F(BattleTest, SlotListsTakeTheFirstEmptySlotAndFreeDestroyedOnes) {
     UnitEnemy* other = e.createUnitEnemy(12, 0, 1);
     e.clearUnitEnemyArray(other);
     EXPECT_EQ(e.getLengthArrayUnitEnemy(), 31);
-    // Projectiles: a slot list nothing reads.
-    e.node().sendMessage("setWeaponArray", eng::Ref<Weapon>());
-    EXPECT_FALSE(rt().log().contains("does not fit"));
+    // Projectiles: a slot list nothing reads; an empty one is not listed.
+    e.setWeaponArray({});
+    EXPECT_FALSE(e.arrayWeapon[0]);
 }
 
 TEST_F(BattleTest, ReleasedSoldiersKeepRoadLaneAndWaypoint) {
