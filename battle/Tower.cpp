@@ -27,9 +27,6 @@ constexpr eng::Color kInnerRingColor{1.0f, 0.5f, 0.5f, 0.5f};
 // A full turn, from the controller's pi.
 constexpr float kTwoPi = 2.0f * 3.1415927f;
 
-float cosf_exact(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
-float sinf_exact(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
-
 // One row of the parameter table.
 struct TypeRow {
     const char* name;
@@ -335,7 +332,7 @@ void Tower::buildRing(eng::LineRenderer* line, float diameter, int vertices, boo
     float a = kTwoPi;
     for (int i = 0; i < vertices; ++i) {
         a -= (slowLastSteps && i >= 359) ? phase_step / 1.7f : phase_step;
-        line->setPosition(i, {r * cosf_exact(a), r * sinf_exact(a), 0.0f});
+        line->setPosition(i, {r * battle::cosf_exact(a), r * battle::sinf_exact(a), 0.0f});
     }
 }
 
@@ -353,7 +350,7 @@ void Tower::setTowerBaseRadius() {
     float a = kTwoPi;
     for (int i = 0; i < 360; ++i) {
         a -= phase_step;
-        line->setPosition(i, {r * cosf_exact(a), r * sinf_exact(a), 0.0f});
+        line->setPosition(i, {r * battle::cosf_exact(a), r * battle::sinf_exact(a), 0.0f});
     }
 }
 
