@@ -247,12 +247,20 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
                 BattleProbe& probe = engineObject->addComponent<BattleProbe>();
                 // The script's first steps (tick 0, wave 1) run now, before
                 // the first wave; the rest after the controller's ticks.
-                std::optional<BuildScriptPlayer> builder;
-                if (options.buildScript)
-                    builder.emplace(*e, *options.buildScript, [&](const std::string& l) {
+                // Lines are told after the frame they happened in, once the
+                // wave that ended in it has had its own line.
+                std::vector<std::string> pending;
+                auto flush = [&] {
+                    for (const std::string& l : pending) {
                         report.buildLines.push_back(l);
                         if (onBuildLine) onBuildLine(l);
-                    });
+                    }
+                    pending.clear();
+                };
+                std::optional<BuildScriptPlayer> builder;
+                if (options.buildScript)
+                    builder.emplace(*e, *options.buildScript, [&](const std::string& l) { pending.push_back(l); });
+                flush();
                 report.countWaves = e->CountWaves;
                 e->ButtonClick_SPEED();
                 e->ButtonClick_WAVE();
@@ -278,6 +286,7 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
                 while (rt.time().frameCount() < options.maxFrames) {
                     driver.step();
                     if (e->CurrentWave != line.wave) close(e->CurrentWave);
+                    flush();
                     if (e->isEndLevel) break;
                 }
                 report.finished = e->isEndLevel;
