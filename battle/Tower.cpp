@@ -187,7 +187,7 @@ void Tower::Init() {
 
     // 8. The "%" label.
     labelUpgradeStatus = node().getComponentInChildren<eng::TextMesh>(true);
-    setLabel("", false);
+    setLabel("");
     labelUpgradeStatusAlpha = 1.0f;
 
     // 9. The turret's tap button.
@@ -374,11 +374,10 @@ int Tower::upgradeTicks(int stage, int unchanged) {
     }
 }
 
-void Tower::setLabel(const std::string& text, bool withColor) {
+void Tower::setLabel(const std::string& text) {
     eng::TextMesh* label = labelUpgradeStatus.get();
     if (!label) return;
     label->setText(text);
-    if (withColor) label->setColor({kLabelR, kLabelG, kLabelB, labelUpgradeStatusAlpha});
     label->commit();
 }
 
@@ -418,7 +417,7 @@ void Tower::setUpgradeProgressTower() {
     if (isUpgrade != UPGRADE_STATUS_PROCESS) return;
     counterUpdateProgress += 1;
     const float share = static_cast<float>(counterUpdateProgress) / static_cast<float>(maxUpdateProgress) * 100.0f;
-    setLabel(std::to_string(battle::truncToInt(share)) + "%", false);
+    setLabel(std::to_string(battle::truncToInt(share)) + "%");
     if (counterUpdateProgress < maxUpdateProgress) return;
     if (gameEngine* engine = gEngine.get()) stopIfPresent(engine->towerFx);
     isUpgrade = UPGRADE_STATUS_FREE;
