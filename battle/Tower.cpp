@@ -27,9 +27,6 @@ constexpr eng::Color kInnerRingColor{1.0f, 0.5f, 0.5f, 0.5f};
 // A full turn, from the controller's pi.
 constexpr float kTwoPi = 2.0f * 3.1415927f;
 
-float cosf_exact(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
-float sinf_exact(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
-
 // One row of the parameter table.
 struct TypeRow {
     const char* name;
@@ -190,7 +187,7 @@ void Tower::Init() {
 
     // 8. The "%" label.
     labelUpgradeStatus = node().getComponentInChildren<eng::TextMesh>(true);
-    setLabel("", false);
+    setLabel("");
     labelUpgradeStatusAlpha = 1.0f;
 
     // 9. The turret's tap button.
@@ -335,7 +332,7 @@ void Tower::buildRing(eng::LineRenderer* line, float diameter, int vertices, boo
     float a = kTwoPi;
     for (int i = 0; i < vertices; ++i) {
         a -= (slowLastSteps && i >= 359) ? phase_step / 1.7f : phase_step;
-        line->setPosition(i, {r * cosf_exact(a), r * sinf_exact(a), 0.0f});
+        line->setPosition(i, {r * battle::cosf_exact(a), r * battle::sinf_exact(a), 0.0f});
     }
 }
 
@@ -353,7 +350,7 @@ void Tower::setTowerBaseRadius() {
     float a = kTwoPi;
     for (int i = 0; i < 360; ++i) {
         a -= phase_step;
-        line->setPosition(i, {r * cosf_exact(a), r * sinf_exact(a), 0.0f});
+        line->setPosition(i, {r * battle::cosf_exact(a), r * battle::sinf_exact(a), 0.0f});
     }
 }
 
@@ -377,11 +374,10 @@ int Tower::upgradeTicks(int stage, int unchanged) {
     }
 }
 
-void Tower::setLabel(const std::string& text, bool withColor) {
+void Tower::setLabel(const std::string& text) {
     eng::TextMesh* label = labelUpgradeStatus.get();
     if (!label) return;
     label->setText(text);
-    if (withColor) label->setColor({kLabelR, kLabelG, kLabelB, labelUpgradeStatusAlpha});
     label->commit();
 }
 
@@ -421,7 +417,7 @@ void Tower::setUpgradeProgressTower() {
     if (isUpgrade != UPGRADE_STATUS_PROCESS) return;
     counterUpdateProgress += 1;
     const float share = static_cast<float>(counterUpdateProgress) / static_cast<float>(maxUpdateProgress) * 100.0f;
-    setLabel(std::to_string(battle::truncToInt(share)) + "%", false);
+    setLabel(std::to_string(battle::truncToInt(share)) + "%");
     if (counterUpdateProgress < maxUpdateProgress) return;
     if (gameEngine* engine = gEngine.get()) stopIfPresent(engine->towerFx);
     isUpgrade = UPGRADE_STATUS_FREE;

@@ -265,7 +265,7 @@ private:
     void buildRing(eng::LineRenderer* line, float diameter, int vertices, bool slowLastSteps);
     void showTurretSprite(int stage);
     void showBaseSprite(int stage);
-    void setLabel(const std::string& text, bool withColor);
+    void setLabel(const std::string& text);
     void updateRings();
     eng::LineRenderer* bolt(int index) const;  // lineTrace1 .. lineTrace6 by 1..6
 

@@ -57,9 +57,6 @@ bool buildable(const std::vector<std::uint8_t>& grid, const Cell& cell) {
     return ((grid[static_cast<std::size_t>(cell.byte)] >> cell.bit) & 1u) != 0;
 }
 
-float cosf_exact(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
-float sinf_exact(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
-
 // A slot holds a tower until the tower is destroyed or its destroy asked for
 // (a restart destroys towers without emptying their slots).
 Tower* towerIn(const eng::Ref<Tower>& slot) {
@@ -139,8 +136,8 @@ Verdict placementTest(gameEngine& engine, Tower* tower, eng::Vec2 pointer) {
     float a = 0.0f;
     bool allSet = true;
     for (int k = 0; k < 8; ++k) {
-        const eng::Vec2 p{tower->centerFloat.x + tower->baseRadius * cosf_exact(a),
-                          tower->centerFloat.y + tower->baseRadius * sinf_exact(a)};
+        const eng::Vec2 p{tower->centerFloat.x + tower->baseRadius * battle::cosf_exact(a),
+                          tower->centerFloat.y + tower->baseRadius * battle::sinf_exact(a)};
         a += step;
         if (p.y < 1.0f || p.x < 1.0f || p.x > static_cast<float>(kMapWidthPoints) ||
             p.y > static_cast<float>(kMapHeightPoints)) {

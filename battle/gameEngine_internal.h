@@ -30,6 +30,11 @@ inline int truncToInt(float v) {
     return static_cast<int>(v);
 }
 
+// Cosine and sine computed in double and rounded once, so they are correctly
+// rounded and a replay gives the same bits everywhere.
+inline float cosf_exact(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
+inline float sinf_exact(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
+
 // Sets a HUD text and shows it.
 inline void setText(const eng::Ref<eng::TextMesh>& label, std::string text) {
     if (eng::TextMesh* t = label.get()) {

@@ -300,12 +300,14 @@ DataManager* preparePlayerData(eng::Runtime& rt, const BattleRunOptions& options
     return dm;
 }
 
-// Plays a started battle until it ends or maxFrames have run. `afterFrame`
-// runs after every frame (the save).
+// Plays a started battle until it ends or maxFrames have run. After every
+// frame, once its wave line is out, `flushLines` tells the build script's
+// lines of that frame; `afterFrame` then runs while the battle goes on (the
+// save).
 void playBattle(eng::Runtime& rt, eng::HeadlessDriver& driver, eng::Node& engineObject, gameEngine& e,
                 const BattleRunOptions& options, bool continuedRun, const BuildScriptPlayer* builder,
                 BattleRunReport& report, const std::function<void(const WaveLine&)>& onWave,
-                const std::function<void()>& afterFrame) {
+                const std::function<void()>& flushLines, const std::function<void()>& afterFrame) {
     BattleProbe& probe = engineObject.addComponent<BattleProbe>();
     report.countWaves = e.CountWaves;
     WaveLine line;
@@ -331,6 +333,7 @@ void playBattle(eng::Runtime& rt, eng::HeadlessDriver& driver, eng::Node& engine
     while (rt.time().frameCount() < options.maxFrames) {
         driver.step();
         if (e.CurrentWave != line.wave) close(e.CurrentWave);
+        if (flushLines) flushLines();
         if (e.isEndLevel) break;
         if (afterFrame) afterFrame();
     }
@@ -380,18 +383,22 @@ BattleRunReport continueBattle(const BattleRunOptions& options, const std::files
     rt.setService<eng::Random>(std::make_unique<eng::Random>(*at.random));
     e->countUnits = at.countUnits;
     at.frames.give(*e);
+    std::vector<std::string> pending;
+    auto flush = [&] {
+        for (const std::string& l : pending) {
+            report.buildLines.push_back(l);
+            if (onBuildLine) onBuildLine("continued " + l);
+        }
+        pending.clear();
+    };
     std::optional<BuildScriptPlayer> builder;
     if (options.buildScript && at.script)
-        builder.emplace(
-            *e, *options.buildScript,
-            [&](const std::string& l) {
-                report.buildLines.push_back(l);
-                if (onBuildLine) onBuildLine("continued " + l);
-            },
-            *at.script);
+        builder.emplace(*e, *options.buildScript, [&](const std::string& l) { pending.push_back(l); }, *at.script);
+    flush();
     // The restored battle stands paused: the pause button resumes it.
     engineObject->sendMessage("ButtonClick_PAUSE");
-    playBattle(rt, driver, *engineObject, *e, options, true, builder ? &*builder : nullptr, report, onWave, {});
+    playBattle(rt, driver, *engineObject, *e, options, true, builder ? &*builder : nullptr, report, onWave, flush,
+               {});
     return report;
 }
 
@@ -431,12 +438,20 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
             } else {
                 // The script's first steps (tick 0, wave 1) run now, before
                 // the first wave; the rest after the controller's ticks.
-                std::optional<BuildScriptPlayer> builder;
-                if (options.buildScript)
-                    builder.emplace(*e, *options.buildScript, [&](const std::string& l) {
+                // Lines are told after the frame they happened in, once the
+                // wave that ended in it has had its own line.
+                std::vector<std::string> pending;
+                auto flush = [&] {
+                    for (const std::string& l : pending) {
                         report.buildLines.push_back(l);
                         if (onBuildLine) onBuildLine(l);
-                    });
+                    }
+                    pending.clear();
+                };
+                std::optional<BuildScriptPlayer> builder;
+                if (options.buildScript)
+                    builder.emplace(*e, *options.buildScript, [&](const std::string& l) { pending.push_back(l); });
+                flush();
                 e->ButtonClick_SPEED();
                 e->ButtonClick_WAVE();
                 // The save, as the settings panel's save button makes it.
@@ -459,7 +474,7 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
                     savePoint.frames.take(*e);
                 };
                 playBattle(rt, driver, *engineObject, *e, options, false, builder ? &*builder : nullptr, report, onWave,
-                           save);
+                           flush, save);
                 if (options.saveAtTick >= 0 && !savePoint.done)
                     report.saveNote = "the battle ended before tick " + std::to_string(options.saveAtTick);
             }

@@ -223,8 +223,9 @@ public:
     void onFixedStep() override {
         if (player) player->runDue();
     }
-    // A unit that reached the end of its road says so before it frees its slot.
-    void SubHealth(int) { arriving = true; }
+    // A unit that reached the end of its road says so before it frees its
+    // slot (a heal, from an advert or a scene action, is no arrival).
+    void SubHealth(int damage) { arriving = damage > 0; }
     void clearUnitEnemyArray(eng::Ref<UnitEnemy> unit) {
         if (!arriving && unit) kills[unit->typeSourceUnit] += 1;
         arriving = false;
