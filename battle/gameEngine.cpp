@@ -231,12 +231,7 @@ void gameEngine::onStart() {
     }
 
     // 14. The analytics word for the difficulty.
-    if (dm.levelDifficultyValue == dm.DifficultyEasy)
-        SelectedDifficulty = "Easy";
-    else if (dm.levelDifficultyValue == dm.DifficultyMedium)
-        SelectedDifficulty = "Medium";
-    else if (dm.levelDifficultyValue == dm.DifficultyHard)
-        SelectedDifficulty = "Hard";
+    SelectedDifficulty = battle::difficultyWord(dm);
 
     // 15.
     recordLevelEvent("LevelBegin", "attempts_startgame", "Total_level_start");

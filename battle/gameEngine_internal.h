@@ -10,6 +10,7 @@
 
 #include "platform/ref.h"
 #include "platform/sprites.h"
+#include "playerdata/DataManager.h"
 
 namespace battle {
 
@@ -34,6 +35,15 @@ inline int truncToInt(float v) {
 // rounded and a replay gives the same bits everywhere.
 inline float cosf_exact(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
 inline float sinf_exact(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
+
+// The battle's word for the chosen difficulty ("Easy", "Medium" or "Hard"
+// by exact equality, tested in that order; "Easy" for a value equal to none).
+inline const char* difficultyWord(const DataManager& dm) {
+    if (dm.levelDifficultyValue == dm.DifficultyEasy) return "Easy";
+    if (dm.levelDifficultyValue == dm.DifficultyMedium) return "Medium";
+    if (dm.levelDifficultyValue == dm.DifficultyHard) return "Hard";
+    return "Easy";
+}
 
 // Sets a HUD text and shows it.
 inline void setText(const eng::Ref<eng::TextMesh>& label, std::string text) {

@@ -339,15 +339,8 @@ bool gameEngine::LoadGameState() {
     gameLoopBusy = true;
     isPause = true;
     DataManager* dm = dataManager.get();
-    if (dm) {
-        // The analytics word, for the restart's event should one follow.
-        if (dm->levelDifficultyValue == dm->DifficultyEasy)
-            SelectedDifficulty = "Easy";
-        else if (dm->levelDifficultyValue == dm->DifficultyMedium)
-            SelectedDifficulty = "Medium";
-        else if (dm->levelDifficultyValue == dm->DifficultyHard)
-            SelectedDifficulty = "Hard";
-    }
+    // The analytics word, for the restart's event should one follow.
+    if (dm) SelectedDifficulty = battle::difficultyWord(*dm);
     eng::Runtime& rt = runtime();
     eng::Prefs& store = rt.service<eng::Prefs>();
     const std::string prefix = dm ? dm->GenerateKeySave() : std::string();

@@ -38,6 +38,14 @@ namespace {
 using StoredValue = std::variant<int, std::string>;
 using StoredBattle = std::map<std::string, StoredValue>;
 
+// `record` with some of its fields replaced.
+std::string withFields(const std::string& record, const std::vector<std::pair<std::size_t, std::string>>& changes) {
+    auto fields = textrecord::split(record);
+    std::vector<std::string> out(fields.begin(), fields.end());
+    for (const auto& [i, v] : changes) out[i] = v;
+    return textrecord::join(out);
+}
+
 // Runs of the game on one data folder, one after the other, as a player
 // who saves a battle and continues it another day.
 class SavedBattleTest : public ::testing::Test {
@@ -330,11 +338,8 @@ TEST_F(SavedBattleTest, ADamagedTowerRecordIsSkippedWhole) {
     const std::string key2 = savedbattle::recordKey("_medium_1", "T_1", 2);
     const std::string record = std::get<std::string>(good.at(key2));
     // The record with some fields replaced.
-    auto with = [&](std::vector<std::pair<std::size_t, std::string>> changes) {
-        auto f = textrecord::split(record);
-        std::vector<std::string> out(f.begin(), f.end());
-        for (const auto& [i, v] : changes) out[i] = v;
-        return textrecord::join(out);
+    auto with = [&](const std::vector<std::pair<std::size_t, std::string>>& changes) {
+        return withFields(record, changes);
     };
     const std::vector<std::pair<const char*, std::string>> cases{
         {"tower type 100", with({{7, "100"}})},
@@ -486,12 +491,7 @@ TEST_F(SavedBattleTest, ADamagedPlayerRecordStartsTheLevelAfreshWithNoSavedUnitO
     const StoredBattle good = storedBattle();
     const std::string p = "_medium_1PD_1";
     const std::string player = std::get<std::string>(good.at(p));
-    auto with = [&](std::size_t i, const std::string& v) {
-        auto f = textrecord::split(player);
-        std::vector<std::string> out(f.begin(), f.end());
-        out[i] = v;
-        return textrecord::join(out);
-    };
+    auto with = [&](std::size_t i, const std::string& v) { return withFields(player, {{i, v}}); };
     struct Case {
         const char* what;
         std::optional<std::string> record;  // none: the key is gone
@@ -539,12 +539,7 @@ TEST_F(SavedBattleTest, ADamagedUnitRecordIsSkippedWholeAndTheRestComeBack) {
     const int n = std::get<int>(good.at("_medium_1UEC_1"));
     const std::string key2 = savedbattle::recordKey("_medium_1", "UE_1", 2);
     const std::string unit = std::get<std::string>(good.at(key2));
-    auto with = [&](std::size_t i, const std::string& v) {
-        auto f = textrecord::split(unit);
-        std::vector<std::string> out(f.begin(), f.end());
-        out[i] = v;
-        return textrecord::join(out);
-    };
+    auto with = [&](std::size_t i, const std::string& v) { return withFields(unit, {{i, v}}); };
     const std::vector<std::pair<const char*, std::string>> cases{
         {"wrong field count", unit + "|1"},
         {"a position that does not read", with(1, "x")},
@@ -699,12 +694,6 @@ TEST_F(SavedBattleTest, ExtremeNumbersInReadableRecordsBreakNothing) {
     tower(102, {620.0f, 940.0f}, 0);
     pressSave(e);
     const StoredBattle good = storedBattle();
-    auto with = [](const std::string& record, std::vector<std::pair<std::size_t, std::string>> changes) {
-        auto f = textrecord::split(record);
-        std::vector<std::string> out(f.begin(), f.end());
-        for (const auto& [i, v] : changes) out[i] = v;
-        return textrecord::join(out);
-    };
     const std::string unit = std::get<std::string>(good.at("_medium_1UE_11"));
     const std::string tower1 = std::get<std::string>(good.at("_medium_1T_11"));
     const std::string player = std::get<std::string>(good.at("_medium_1PD_1"));
@@ -714,9 +703,9 @@ TEST_F(SavedBattleTest, ExtremeNumbersInReadableRecordsBreakNothing) {
         newFolder();
         startRun();
         StoredBattle b = good;
-        b["_medium_1UE_11"] = with(unit, {{1, v}, {2, v}, {3, v}, {11, v}, {13, v}, {14, v}, {16, v}, {18, v}, {23, v}});
-        b["_medium_1T_11"] = with(tower1, {{2, v}, {3, v}, {4, v}, {14, v}, {15, v}, {16, v}, {28, v}});
-        b["_medium_1PD_1"] = with(player, {{3, "2147483647"}, {4, "-2147483648"}, {5, "2147483647"}});
+        b["_medium_1UE_11"] = withFields(unit, {{1, v}, {2, v}, {3, v}, {11, v}, {13, v}, {14, v}, {16, v}, {18, v}, {23, v}});
+        b["_medium_1T_11"] = withFields(tower1, {{2, v}, {3, v}, {4, v}, {14, v}, {15, v}, {16, v}, {28, v}});
+        b["_medium_1PD_1"] = withFields(player, {{3, "2147483647"}, {4, "-2147483648"}, {5, "2147483647"}});
         writeBattle(b);
         gameEngine& k = loadBattle(true);
         k.ButtonClick_PAUSE();
