@@ -41,10 +41,6 @@
 #include "platform/sprites.h"
 #include "playerdata/RewardedAdvertHost.h"
 
-namespace eng {
-class Prefs;
-}
-
 class BattleButton;
 class BattleHudLayout;
 class DataManager;
@@ -413,8 +409,6 @@ public:
     bool PlayerDataFromString(const std::string& text);
     UnitEnemy* CreateUnitEnemyFromString(const std::string& text);
     Tower* CreateTowerFromString(const std::string& text);
-    // Writes the tower records under `prefix` (at most `cap`) and their count.
-    void saveTowerRecords(eng::Prefs& store, const std::string& prefix, int cap);
 
     // The names the controller answers (gameEngine_messages.cpp, where the
     // argument types are complete).

@@ -78,6 +78,31 @@ int storedCount(eng::Prefs& store, eng::Log& log, const std::string& prefix, con
     return n;
 }
 
+// Writes one record per active object tagged `tag` whose component T gives
+// a text (an empty one: not part of the battle), numbered from 1 in the
+// scene's order, at most `cap`; then the count, when any such object was
+// found.
+template <class T, class ToText>
+void writeRecords(eng::Runtime& rt, eng::Prefs& store, const std::string& prefix, const char* tag,
+                  const char* countStem, const char* recordStem, int cap, ToText toText) {
+    const std::vector<eng::Node*> objects = rt.findAllByTag(tag);
+    int n = 0;
+    for (eng::Node* obj : objects) {
+        T* part = obj->getComponent<T>();
+        if (!part) continue;
+        const std::string text = toText(*part);
+        if (text.empty()) continue;
+        if (n == cap) {
+            rt.log().warning("Saved battle: more than " + std::to_string(cap) + " of \"" + tag +
+                             "\" to save; the rest are not saved");
+            break;
+        }
+        ++n;
+        store.setString(savedbattle::recordKey(prefix, recordStem, n), text);
+    }
+    if (!objects.empty()) store.setInt(prefix + countStem, n);
+}
+
 savedbattle::UnitRecord recordOf(const UnitEnemy& u) {
     savedbattle::UnitRecord r;
     r.centerFloat = u.centerFloat;
@@ -160,26 +185,19 @@ void gameEngine::SaveGameState() {
 
     // 3, 4. The units: the old records go, the living units are written.
     deleteRecords(store, prefix, STR_UNIT_ENEMY_COUNT, STR_UNIT_ENEMY, kMaxUnitRecords);
-    const std::vector<eng::Node*> unitObjects = rt.findAllByTag("UnitEnemy");
-    int n = 0;
-    for (eng::Node* obj : unitObjects) {
-        UnitEnemy* unit = obj->getComponent<UnitEnemy>();
-        if (!unit || unit->isDelete || unit->isRemove || unit->HealthCurrent <= EPSILON) continue;
-        const std::string text = UnitEnemyToString(*unit);
-        if (text.empty()) continue;
-        if (n == kMaxUnitRecords) {
-            log().warning("Saved battle: more than " + std::to_string(kMaxUnitRecords) +
-                          " units alive; the rest are not saved");
-            break;
-        }
-        ++n;
-        store.setString(savedbattle::recordKey(prefix, STR_UNIT_ENEMY, n), text);
-    }
-    if (!unitObjects.empty()) store.setInt(prefix + STR_UNIT_ENEMY_COUNT, n);
+    writeRecords<UnitEnemy>(rt, store, prefix, "UnitEnemy", STR_UNIT_ENEMY_COUNT, STR_UNIT_ENEMY, kMaxUnitRecords,
+                            [&](UnitEnemy& unit) {
+                                if (unit.isDelete || unit.isRemove || unit.HealthCurrent <= EPSILON) return std::string();
+                                return UnitEnemyToString(unit);
+                            });
 
-    // 5, 6. The towers, the same way.
+    // 5, 6. The towers, the same way; one still dragged (not built) or sold
+    // is not part of the battle.
     deleteRecords(store, prefix, STR_TOWER_COUNT, STR_TOWER, kMaxTowerRecords);
-    saveTowerRecords(store, prefix, kMaxTowerRecords);
+    writeRecords<Tower>(rt, store, prefix, "Tower", STR_TOWER_COUNT, STR_TOWER, kMaxTowerRecords, [&](Tower& tower) {
+        if (tower.isDelete || !tower.isEnable) return std::string();
+        return TowerToString(tower);
+    });
 
     // 7.
     isPause = pauseWas;
@@ -447,25 +465,6 @@ std::string towerRecordProblem(const savedbattle::TowerRecord& r) {
 std::string gameEngine::TowerToString(Tower& tower) {
     if (tower.isDelete || tower.isRemove) return {};
     return savedbattle::toText(recordOf(tower));
-}
-
-void gameEngine::saveTowerRecords(eng::Prefs& store, const std::string& prefix, int cap) {
-    const std::vector<eng::Node*> towerObjects = runtime().findAllByTag("Tower");
-    int m = 0;
-    for (eng::Node* obj : towerObjects) {
-        Tower* tower = obj->getComponent<Tower>();
-        // Sold, or not built yet (still dragged): not part of the battle.
-        if (!tower || tower->isDelete || !tower->isEnable) continue;
-        const std::string text = TowerToString(*tower);
-        if (text.empty()) continue;
-        if (m == cap) {
-            log().warning("Saved battle: more than " + std::to_string(cap) + " towers; the rest are not saved");
-            break;
-        }
-        ++m;
-        store.setString(savedbattle::recordKey(prefix, STR_TOWER, m), text);
-    }
-    if (!towerObjects.empty()) store.setInt(prefix + STR_TOWER_COUNT, m);
 }
 
 Tower* gameEngine::CreateTowerFromString(const std::string& text) {
