@@ -388,7 +388,9 @@ TEST_F(ControlsTest, AWinReportsTheAchievementOnlyAtFullHealthAndOpensTheNextLev
         eng::GameServices& gs = rt().service<eng::GameServices>();
         EXPECT_EQ(gs.achievementProgress(ids.achievementMedium[idx]).has_value(), c.achievement);
         EXPECT_EQ(gs.bestScore(ids.leaderboardMedium[idx]), std::optional<std::int64_t>(engine().scores));
-        if (c.level < 21) EXPECT_EQ(dm().levelState[idx + 1], c.opensNext ? 1 : 0);
+        if (c.level < 21) {
+            EXPECT_EQ(dm().levelState[idx + 1], c.opensNext ? 1 : 0);
+        }
         EXPECT_EQ(dm().isAllOpenLevels, c.allTowers);
         EXPECT_EQ(dm().levelHealthMedium[idx], c.health);
     }
