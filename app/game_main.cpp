@@ -9,7 +9,7 @@
 #include "playerdata/DataManager.h"
 
 int main() {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     rt.log().setEcho(true);
     content::registerGameContent(rt);
     rt.loadSceneNow(content::kFirstScene);

@@ -6,8 +6,6 @@ namespace eng {
 
 Ads::Ads(Log& log, bool supported) : log_(log), supported_(supported) {}
 
-std::unique_ptr<Ads> Ads::makeDefault(Runtime& rt) { return std::make_unique<Ads>(rt.log(), false); }
-
 AdsOutcome Ads::next(std::deque<AdsOutcome>& script) {
     if (script.empty()) return AdsOutcome{};
     AdsOutcome o = script.front();

@@ -70,7 +70,6 @@ struct AdsOutcome {
 class Ads : public Service {
 public:
     explicit Ads(Log& log, bool supported = false);
-    static std::unique_ptr<Ads> makeDefault(Runtime& rt);
 
     bool isSupported() const { return supported_; }
     // True once initialisation has succeeded (its callback delivered).

@@ -33,6 +33,7 @@
 
 #include "platform/listener.h"
 #include "platform/runtime.h"
+#include "platform/storage.h"
 
 namespace eng {
 
@@ -88,8 +89,9 @@ public:
 
     // `file` empty: kept in memory only.
     GameServices(Log& log, std::filesystem::path file);
+    // The same, at the path `locate` gives when the store is first used.
+    GameServices(Log& log, FileLocator locate);
     ~GameServices() override;
-    static std::unique_ptr<GameServices> makeDefault(Runtime& rt);
 
     // Makes this client the active one. Its own debug lines go to the engine
     // log only with debugLog on.
@@ -134,6 +136,10 @@ private:
     void debug(const std::string& text);
 
     Log& log_;
+    // The store, opened on first use.
+    SqliteFile* db() const;
+    void open(const std::filesystem::path& file);
+    FileLocator::Find locate_;  // set until the store is opened
     std::unique_ptr<SqliteFile> db_;
     bool activated_ = false;
     bool debugLog_ = false;

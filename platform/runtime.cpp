@@ -1,8 +1,15 @@
 #include "platform/runtime.h"
 
-#include <algorithm>
-#include <cmath>
+#include <cxxabi.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/drawing.h"
+#include "platform/render_gather.h"
 #include "platform/routine_task.h"
 
 namespace eng {
@@ -35,6 +42,15 @@ bool Node::activeInHierarchy() const {
     for (const Node* n = this; n; n = n->parent_)
         if (!n->activeSelf_) return false;
     return true;
+}
+
+void Node::setLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        runtime_->log().warning("\"" + name_ + "\": layer " + std::to_string(layer) + " is not 0 to 31; it stays " +
+                                std::to_string(layer_));
+        return;
+    }
+    layer_ = static_cast<std::uint8_t>(layer);
 }
 
 void Node::setActive(bool active) {
@@ -198,6 +214,7 @@ Runtime::~Runtime() {
 }
 
 Node& Runtime::createNode(std::string name, Node* parent) {
+    started_ = true;
     auto owned = std::unique_ptr<Node>(new Node(*this, std::move(name)));
     Node& n = *owned;
     n.order_ = nextOrder_++;
@@ -213,6 +230,8 @@ Node& Runtime::createNode(std::string name, Node* parent) {
 void Runtime::componentAdded(Component& c) {
     c.order_ = nextOrder_++;
     components_.push_back(&c);
+    if (c.drawRole_ == Component::DrawRole::Renderer) renderers_.push_back(&c);
+    if (c.drawRole_ == Component::DrawRole::Camera) cameras_.push_back(&c);
     if (building_ > 0) return;  // woken when the builder has finished
     wakeComponent(c);
 }
@@ -473,14 +492,17 @@ void Runtime::runFramePasses() {
     forEachStarted([](Component& c) { c.onFrame(); });
     resumeRoutines(false);
     forEachStarted([](Component& c) { c.onLateFrame(); });
+    renderStep();
     forEachStarted([](Component& c) { c.onAfterRender(); });
     forEachStarted([](Component& c) { c.onGui(); });
+    presentFrame();
     resumeRoutines(true);
 }
 
 void Runtime::frame(std::int64_t realDeltaMicros) {
+    started_ = true;
     time_.advance(realDeltaMicros < 1 ? 1 : realDeltaMicros);
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->beginFrame();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->beginFrame();
     runStartPass();
     const int steps = time_.owedFixedSteps();
     for (int i = 0; i < steps; ++i) runFixedStep();
@@ -488,13 +510,15 @@ void Runtime::frame(std::int64_t realDeltaMicros) {
 }
 
 void Runtime::frameWithoutFixedSteps(std::int64_t realDeltaMicros) {
+    started_ = true;
     time_.advance(realDeltaMicros < 1 ? 1 : realDeltaMicros);
     time_.fixedMicros_ = time_.scaledMicros_;  // nothing owed
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->beginFrame();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->beginFrame();
     endOfFrameWork();
 }
 
 void Runtime::fixedStepOnly() {
+    started_ = true;
     // Game and real time move on by exactly one step.
     time_.realMicros_ += time_.fixedStepMicros_;
     time_.scaledMicros_ += time_.fixedStepMicros_;
@@ -512,7 +536,7 @@ void Runtime::endOfFrameWork() {
         pendingScene_.clear();
         switchScene(name);
     }
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->endFrame();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->endFrame();
 }
 
 void Runtime::processDestruction() {
@@ -582,6 +606,8 @@ void Runtime::compact() {
     std::erase_if(routines_, [](const auto& t) { return t->finished || t->stopped || !t->ownerLife; });
     std::erase_if(components_, [](Component* c) { return c->node_->dead_; });
     std::erase_if(startQueue_, [](Component* c) { return c && c->node_->dead_; });
+    std::erase_if(renderers_, [](Component* c) { return c->node_->dead_; });
+    std::erase_if(cameras_, [](Component* c) { return c->node_->dead_; });
     std::erase_if(nodes_, [](const std::unique_ptr<Node>& n) { return n->dead_; });
 }
 
@@ -636,6 +662,7 @@ void Runtime::loadSceneNow(std::string_view name) {
 }
 
 void Runtime::switchScene(const std::string& name) {
+    started_ = true;
     // Everything not kept across loads goes with the old scene.
     for (auto& n : nodes_)
         if (!n->parent_ && !n->keep_ && !n->dead_) destroy(*n);
@@ -658,7 +685,84 @@ void Runtime::applicationPause(bool paused) {
         Component* c = components_[i];
         if (callable(*c)) c->onApplicationPause(paused);
     }
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->applicationPause(paused);
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->applicationPause(paused);
+}
+
+// ---------------------------------------------------------------------------
+// Services
+
+namespace detail {
+std::size_t newServiceKey() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+}  // namespace detail
+
+namespace {
+std::string typeName(const std::type_info& type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    return name;
+}
+}  // namespace
+
+Service* Runtime::installService(std::size_t key, std::unique_ptr<Service> s, const std::type_info& type) {
+    if (key >= serviceSlots_.size()) serviceSlots_.resize(key + 1);
+    ServiceSlot& slot = serviceSlots_[key];
+    if (!s) {
+        log_.error("service " + typeName(type) + ": nothing to install");
+        if (slot.service) return slot.service;
+        throw std::logic_error("service " + typeName(type) + ": nothing to install");
+    }
+    if (slot.service) {
+        if (started_ || slot.handedOut) {
+            log_.error("service " + typeName(type) + " is not replaced: " +
+                       (started_ ? "the run has started" : "it is already in use") +
+                       "; a backend installs every service before the first scene");
+            return slot.service;
+        }
+        for (auto& owned : services_) {
+            if (owned.get() == slot.service) {
+                owned = std::move(s);
+                slot.service = owned.get();
+                return slot.service;
+            }
+        }
+    }
+    services_.push_back(std::move(s));
+    slot.service = services_.back().get();
+    return slot.service;
+}
+
+void Runtime::missingService(const std::type_info& type) {
+    const std::string text = "no " + typeName(type) +
+                             " service is installed: a backend installs every service before the first scene "
+                             "(the headless one: eng::HeadlessBackend)";
+    log_.error(text);
+    throw std::logic_error(text);
+}
+
+// ---------------------------------------------------------------------------
+// The render step
+
+void Runtime::renderStep() {
+    Drawing* drawing = findService<Drawing>();
+    if (!drawing) return;
+    RenderFrame& frame = drawing->frame_;
+    if (drawing->gathersFrames()) {
+        detail::gatherRenderFrame(*this, renderers_, cameras_, frame);
+    } else {
+        detail::clearGathered(frame);
+    }
+}
+
+void Runtime::presentFrame() {
+    Drawing* drawing = findService<Drawing>();
+    if (!drawing) return;
+    drawing->frame_.frame = time_.frameCount();
+    drawing->present(drawing->frame_);
 }
 
 void Runtime::debugBreak() { log_.warning("debugger break requested; the game goes on"); }

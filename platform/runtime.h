@@ -15,7 +15,11 @@
 //   5. Routine pass: routines waiting for the next frame, game seconds or
 //      real seconds resume, in the order they were started. A wait set in
 //      this frame resumes in a later one.
-//   6. onLateFrame, then onAfterRender, then onGui, on started components.
+//   6. onLateFrame on started components; then the render step: what each
+//      camera sees is gathered into the frame's lists (render.h); then
+//      onAfterRender, then onGui, on started components, whose immediate
+//      drawing joins the frame; then the finished frame is presented to the
+//      drawing service (drawing.h), which the backend draws or records.
 //   7. End-of-frame pass: routines waiting for the end of the frame resume,
 //      including those that began waiting earlier in this same frame.
 //   8. Destruction: delayed destroys that fell due are requested; every
@@ -58,6 +62,11 @@
 // setActive(true) calls onCreate (first time) and onEnable. Inactive objects
 // are not found by name or tag.
 //
+// Services: a backend installs one service of every kind before the first
+// object, scene or frame (backend.h); from then on a service cannot be
+// replaced, nor once it has been handed out. Asking for a kind nobody
+// installed is a programming error (logged, std::logic_error).
+//
 // Scenes: registerScene(name, builder). loadScene(name) takes effect at the
 // end of the frame: every object not kept across loads is destroyed, the new
 // scene is built, and timeSinceLevelLoad restarts. loadSceneInBackground
@@ -71,7 +80,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -101,6 +111,8 @@ public:
     void setEnabled(bool on);
     // Enabled, on an object active in the hierarchy, and not being destroyed.
     bool isActiveAndEnabled() const;
+    // When it was added, counted across the whole run with its objects.
+    std::uint64_t creationOrder() const { return order_; }
 
     // Callbacks (see the lifecycle at the top of this file).
     virtual void onCreate() {}
@@ -129,11 +141,17 @@ public:
     Time& time() const;
     Log& log() const;
 
+protected:
+    // What the render step gathers: renderers (drawing.h) and cameras (camera.h).
+    enum class DrawRole : std::uint8_t { None, Renderer, Camera };
+    explicit Component(DrawRole role) : drawRole_(role) {}
+
 private:
     friend class Runtime;
     friend class Node;
     Node* node_ = nullptr;
     std::uint64_t order_ = 0;     // creation order across the whole run
+    DrawRole drawRole_ = DrawRole::None;
     bool enabled_ = true;
     bool created_ = false;        // onCreate has run
     bool live_ = false;           // onEnable ran and onDisable has not since
@@ -162,6 +180,10 @@ public:
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    // The layer (0 to 31) cameras choose what they show by; 0 unless set.
+    // A value outside 0..31 is logged and ignored.
+    int layer() const { return layer_; }
+    void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
@@ -243,6 +265,7 @@ private:
     std::vector<Node*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::uint64_t order_ = 0;
+    std::uint8_t layer_ = 0;
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
     bool dead_ = false;  // destroyed; freed when the runtime compacts
@@ -268,9 +291,9 @@ private:
 };
 
 // A platform service (input, audio, preferences store, ...). The runtime owns
-// one of each kind; each kind's header says what it offers and how a backend
-// supplies it. A kind with a static `std::unique_ptr<S> makeDefault(Runtime&)`
-// is made on first use when no backend has installed one.
+// one of each kind; each kind's header says what it offers. A backend
+// installs every kind before the first scene (backend.h); the headless one
+// is in headless.h.
 class Service {
 public:
     virtual ~Service() = default;
@@ -282,13 +305,23 @@ public:
 };
 
 namespace detail {
+std::size_t newServiceKey();
+// A small number per service kind, the same in every runtime.
+template <class S>
+std::size_t serviceKey() {
+    static const std::size_t key = newServiceKey();
+    return key;
+}
+}  // namespace detail
+
+namespace detail {
 struct RoutineTask;
 }
 
 class Runtime {
 public:
     Runtime();
-    ~Runtime();
+    virtual ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
@@ -345,12 +378,29 @@ public:
     void debugBreak();
 
     // Services ----------------------------------------------------------------
+    // The installed service of kind S. A kind no backend installed is a
+    // programming error: logged, and std::logic_error is thrown.
     template <class S>
     S& service();
+    // The installed service of kind S, or null.
     template <class S>
     S* findService() const;
+    // Whether a service of kind S is installed (without handing it out).
+    template <class S>
+    bool hasService() const {
+        const std::size_t key = detail::serviceKey<S>();
+        return key < serviceSlots_.size() && serviceSlots_[key].service;
+    }
+    // Installs the service of kind S (the backend does, before the first
+    // scene). Replacing an installed one is refused, logged, and leaves the
+    // installed one in place, once the run has started (the first object,
+    // scene or frame) or once that service has been handed out by service()
+    // or findService(): what was registered with it would be lost. Returns
+    // the service in place.
     template <class S>
     S& setService(std::unique_ptr<S> s);
+    // The first object, scene or frame has been made or run.
+    bool started() const { return started_; }
 
     // Internals used by Node, Component and routines.
     void componentAdded(Component& c);
@@ -360,6 +410,8 @@ public:
     void stopRoutine(Component& owner, RoutineId id);
     void stopRoutines(const Component& owner);
     bool inEndOfFramePass() const { return inEndOfFrame_; }
+    // Renderer components whose objects are not yet destroyed, in creation order.
+    const std::vector<Component*>& rendererComponents() const { return renderers_; }
 
 private:
     friend class Node;
@@ -380,12 +432,18 @@ private:
     bool callable(const Component& c) const;
     template <class F>
     void forEachStarted(F&& f);
+    void renderStep();
+    void presentFrame();
+    Service* installService(std::size_t key, std::unique_ptr<Service> s, const std::type_info& type);
+    [[noreturn]] void missingService(const std::type_info& type);
 
     Log log_;
     Time time_;
     std::vector<std::unique_ptr<Node>> nodes_;          // creation order
     std::vector<Component*> components_;                 // creation order
     std::vector<Component*> startQueue_;
+    std::vector<Component*> renderers_;                  // creation order
+    std::vector<Component*> cameras_;                    // creation order
     std::vector<std::unique_ptr<detail::RoutineTask>> routines_;
     struct Delayed {
         NodeRef node;
@@ -396,7 +454,12 @@ private:
     std::string activeScene_;
     std::string pendingScene_;
     std::vector<std::shared_ptr<SceneLoad>> loads_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
+    std::vector<std::unique_ptr<Service>> services_;     // installation order
+    struct ServiceSlot {
+        Service* service = nullptr;
+        bool handedOut = false;
+    };
+    mutable std::vector<ServiceSlot> serviceSlots_;      // by detail::serviceKey
     std::uint64_t nextOrder_ = 1;
     std::uint64_t nextRoutine_ = 1;
     int building_ = 0;          // >0 while a scene or template builder runs
@@ -406,6 +469,7 @@ private:
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;
     bool inEndOfFrame_ = false;
+    bool started_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -503,28 +567,22 @@ T* Runtime::findComponent() const {
 
 template <class S>
 S* Runtime::findService() const {
-    for (const auto& [type, s] : services_)
-        if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
-    return nullptr;
+    const std::size_t key = detail::serviceKey<S>();
+    if (key >= serviceSlots_.size() || !serviceSlots_[key].service) return nullptr;
+    serviceSlots_[key].handedOut = true;
+    return static_cast<S*>(serviceSlots_[key].service);
 }
 
 template <class S>
 S& Runtime::setService(std::unique_ptr<S> s) {
-    S& ref = *s;
-    for (auto& [type, existing] : services_) {
-        if (type == std::type_index(typeid(S))) {
-            existing = std::move(s);
-            return ref;
-        }
-    }
-    services_.emplace_back(std::type_index(typeid(S)), std::move(s));
-    return ref;
+    static_assert(std::is_base_of_v<Service, S>, "a service derives from eng::Service");
+    return *static_cast<S*>(installService(detail::serviceKey<S>(), std::move(s), typeid(S)));
 }
 
 template <class S>
 S& Runtime::service() {
     if (S* s = findService<S>()) return *s;
-    return setService<S>(S::makeDefault(*this));
+    missingService(typeid(S));
 }
 
 }  // namespace eng

@@ -43,8 +43,6 @@ void syncFolder(const std::filesystem::path& dir) {
 
 Storage::Storage(Log& log, std::filesystem::path dir) : log_(log), dir_(std::move(dir)) {}
 
-std::unique_ptr<Storage> Storage::makeDefault(Runtime& rt) { return std::make_unique<Storage>(rt.log()); }
-
 std::filesystem::path Storage::dataDirFromEnvironment(Log* log) {
     auto env = [](const char* name) -> std::string {
         const char* v = std::getenv(name);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -27,11 +28,24 @@
 
 namespace eng {
 
+// Where a service keeps its file, asked when the service first needs it (so
+// a run that never touches the store never creates the folder). An empty
+// path: keep everything in memory.
+class FileLocator {
+public:
+    using Find = std::function<std::filesystem::path()>;
+    explicit FileLocator(Find find) : find_(std::move(find)) {}
+    std::filesystem::path operator()() const { return find_ ? find_() : std::filesystem::path(); }
+    const Find& find() const { return find_; }
+
+private:
+    Find find_;
+};
+
 class Storage : public Service {
 public:
     // `dir` empty: resolved as listed above on first use.
     explicit Storage(Log& log, std::filesystem::path dir = {});
-    static std::unique_ptr<Storage> makeDefault(Runtime& rt);
 
     // The data folder as resolved (without creating it).
     std::filesystem::path dataDir() const;

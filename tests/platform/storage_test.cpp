@@ -92,6 +92,7 @@ TEST(Storage, FolderFromTheEnvironment) {
 
 #include "platform/analytics.h"
 #include "platform/gameservices.h"
+#include "platform/headless.h"
 #include "platform/prefs.h"
 
 namespace {
@@ -99,13 +100,15 @@ namespace {
 TEST(Storage, TheDefaultServicesKeepTheirFilesInTheDataFolderSetByTheTest) {
     td_test::TempDir tmp;
     {
-        eng::Runtime rt;
+        eng::HeadlessRuntime rt;
         rt.setService(std::make_unique<eng::Storage>(rt.log(), tmp / "data"));
         auto& prefs = rt.service<eng::Prefs>();
         prefs.setInt("clvl", 3);
         EXPECT_TRUE(prefs.save());
         EXPECT_TRUE(rt.service<eng::Analytics>().start("k"));
-        rt.service<eng::GameServices>();
+        // The stores open their files when first used, never before.
+        EXPECT_FALSE(std::filesystem::exists(tmp / "data" / "gameservices.sqlite"));
+        EXPECT_EQ(rt.service<eng::GameServices>().savedGameVersions("Game_Settings"), 0);
     }
     for (const char* name : {"prefs.sqlite", "analytics.jsonl", "gameservices.sqlite"})
         EXPECT_TRUE(std::filesystem::exists(tmp / "data" / name)) << name;
