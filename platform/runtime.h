@@ -96,6 +96,13 @@ namespace eng {
 
 class Runtime;
 class Node;
+class Component;
+
+namespace detail {
+struct RoutineTask;
+Node* attachedNode(const Component& c);
+[[noreturn]] void componentNotAttached();
+}  // namespace detail
 
 class Component {
 public:
@@ -104,7 +111,12 @@ public:
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
-    Node& node() const { return *node_; }
+    // Its object. Asking a component that is not attached yet (in its own
+    // constructor) is a programming error: RefError is thrown.
+    Node& node() const {
+        if (!node_) detail::componentNotAttached();
+        return *node_;
+    }
     Runtime& runtime() const;
 
     bool enabled() const { return enabled_; }
@@ -149,8 +161,13 @@ protected:
 private:
     friend class Runtime;
     friend class Node;
+    friend Node* detail::attachedNode(const Component& c);
     Node* node_ = nullptr;
     std::uint64_t order_ = 0;     // creation order across the whole run
+    std::vector<detail::RoutineTask*> routines_;  // running, in the order started
+    std::uint32_t slot_ = 0;      // place in the runtime's list of components
+    std::uint32_t drawSlot_ = 0;  // place in its list of renderers or cameras
+    std::uint32_t startSlot_ = 0; // place in the start queue while queued
     DrawRole drawRole_ = DrawRole::None;
     bool enabled_ = true;
     bool created_ = false;        // onCreate has run
@@ -178,7 +195,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     // The layer (0 to 31) cameras choose what they show by; 0 unless set.
     // A value outside 0..31 is logged and ignored.
@@ -186,7 +203,9 @@ public:
     void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Active itself and every parent up to the root (kept up to date as
+    // objects are activated and parented, not walked each time).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     bool destroyRequested() const { return destroyRequested_; }
 
@@ -255,7 +274,7 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     Runtime* runtime_;
-    std::shared_ptr<detail::Life> life_ = std::make_shared<detail::Life>();
+    detail::SlotHandle handle_;  // what references to this object hold
     std::string name_;
     std::string tag_ = "Untagged";
     Vec3 localPosition_{};
@@ -265,10 +284,13 @@ private:
     std::vector<Node*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::uint64_t order_ = 0;
+    std::size_t slot_ = 0;  // place in the runtime's list of objects
     std::uint8_t layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
-    bool dead_ = false;  // destroyed; freed when the runtime compacts
+    bool destroying_ = false;  // its destroy callbacks have begun
+    bool dead_ = false;        // destroyed; freed at the end of the destruction step
     bool keep_ = false;
 };
 
@@ -314,10 +336,6 @@ std::size_t serviceKey() {
 }
 }  // namespace detail
 
-namespace detail {
-struct RoutineTask;
-}
-
 class Runtime {
 public:
     Runtime();
@@ -344,7 +362,8 @@ public:
     std::vector<Node*> findAllByTag(std::string_view tag) const;
     template <class T>
     T* findComponent() const;  // first enabled component of type T on an active object
-    std::size_t nodeCount() const { return nodes_.size(); }
+    // Objects not yet destroyed (those whose destroy is requested included).
+    std::size_t nodeCount() const { return liveNodes_; }
 
     // Scenes ----------------------------------------------------------------
     using SceneBuilder = std::function<void(Runtime&)>;
@@ -405,30 +424,46 @@ public:
     // Internals used by Node, Component and routines.
     void componentAdded(Component& c);
     void setComponentEnabled(Component& c, bool on);
-    void nodeActivated(Node& n, bool active);
     RoutineId startRoutine(Component& owner, Routine routine);
     void stopRoutine(Component& owner, RoutineId id);
-    void stopRoutines(const Component& owner);
+    void stopRoutines(Component& owner);
+    void routineEnded(detail::RoutineTask& task);
     bool inEndOfFramePass() const { return inEndOfFrame_; }
     // Renderer components whose objects are not yet destroyed, in creation order.
-    const std::vector<Component*>& rendererComponents() const { return renderers_; }
+    std::vector<Component*> rendererComponents() const;
 
 private:
     friend class Node;
+    // Counts a callback or a builder on the stack, so that what must not
+    // happen in the middle of one (a scene switch) waits.
+    struct Busy {
+        explicit Busy(int& depth) : depth_(depth) { ++depth_; }
+        ~Busy() { --depth_; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+        int& depth_;
+    };
+    template <class F>
+    void call(Component& c, const char* what, F&& f);
+    void callFailed(Component& c, const char* what, const char* error);
+    void activityChanged(Node& top);
+    void retag(Node& n, const std::string& from);
+    void wakeBuilt();
+    void compactRoutines(bool force);
+    void compactLists();
+    void freeNode(Node& n);
     void runStartPass();
     void runFixedStep();
     void runFramePasses();
     void resumeRoutines(bool endOfFrame);
     void processDestruction();
-    void destroyNow(Node& node);
+    void destroyNow(Node& root, std::vector<Node*>& dead);
     void switchScene(const std::string& name);
     void endOfFrameWork();
     void advanceBackgroundLoads();
-    void wakeAfterBuild(std::size_t firstNode);
     void wakeNode(Node& n);
     void wakeComponent(Component& c);
     void sleepComponent(Component& c);
-    void compact();
     bool callable(const Component& c) const;
     template <class F>
     void forEachStarted(F&& f);
@@ -439,17 +474,39 @@ private:
 
     Log log_;
     Time time_;
-    std::vector<std::unique_ptr<Node>> nodes_;          // creation order
-    std::vector<Component*> components_;                 // creation order
-    std::vector<Component*> startQueue_;
-    std::vector<Component*> renderers_;                  // creation order
-    std::vector<Component*> cameras_;                    // creation order
+    // Objects and components in creation order. A destroyed one leaves a
+    // hole (null) that a later compaction closes, so that destroying costs
+    // what is destroyed, not what exists.
+    std::vector<std::unique_ptr<Node>> nodes_;
+    std::vector<Component*> components_;
+    std::vector<Component*> renderers_;
+    std::vector<Component*> cameras_;
+    std::size_t nodeHoles_ = 0;
+    std::size_t componentHoles_ = 0;
+    std::size_t rendererHoles_ = 0;
+    std::size_t cameraHoles_ = 0;
+    std::size_t liveNodes_ = 0;
+    std::vector<Component*> startQueue_;                 // waiting for onStart
+    std::vector<Component*> pendingWake_;                // added or activated during a build
+    // Objects by tag, each list in creation order ("Untagged" is not kept).
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<Node*>, TagHash, std::equal_to<>> tags_;
+    // Running routines in the order they were started; each owner also
+    // lists its own. Ended ones are dropped in batches.
     std::vector<std::unique_ptr<detail::RoutineTask>> routines_;
+    std::size_t endedRoutines_ = 0;
+    std::vector<Node*> destroyQueue_;                    // requested, not yet destroyed
     struct Delayed {
         NodeRef node;
         std::int64_t dueScaledMicros;
+        std::uint64_t sequence;
     };
-    std::vector<Delayed> delayed_;
+    std::vector<Delayed> delayed_;                       // a heap, soonest first
+    std::uint64_t delayedSequence_ = 0;
+    std::size_t delayedPruneAt_ = 64;
     std::unordered_map<std::string, SceneBuilder> scenes_;
     std::string activeScene_;
     std::string pendingScene_;
@@ -463,8 +520,9 @@ private:
     std::uint64_t nextOrder_ = 1;
     std::uint64_t nextRoutine_ = 1;
     int building_ = 0;          // >0 while a scene or template builder runs
-    bool destroyPending_ = false;
-    bool componentsRemoved_ = false;
+    int callDepth_ = 0;         // callbacks and builders on the stack
+    bool inFrame_ = false;
+    bool destroying_ = false;   // the destruction step runs
     int backgroundLoadFrames_ = 5;
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;
@@ -477,18 +535,15 @@ private:
 
 inline NodeRef::NodeRef(Node* node) {
     if (node) {
-        life_ = node->life_;
-        node_ = node;
+        index_ = node->handle_.index;
+        generation_ = node->handle_.generation;
     }
 }
 
+inline Node* detail::attachedNode(const Component& c) { return c.node_; }
+
 template <class T>
-Ref<T>::Ref(T* component) {
-    if (component) {
-        life_ = NodeRef(&component->node()).life_;
-        ptr_ = component;
-    }
-}
+Ref<T>::Ref(T* component) : node_(component ? detail::attachedNode(*component) : nullptr), ptr_(component) {}
 
 inline Runtime& Component::runtime() const { return node_->runtime(); }
 inline Time& Component::time() const { return runtime().time(); }
@@ -561,7 +616,8 @@ T* Node::getComponentInParent() const {
 template <class T>
 T* Runtime::findComponent() const {
     for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && callable(*c)) return t;
+        if (c && callable(*c))
+            if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
 }
 
