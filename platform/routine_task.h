@@ -16,6 +16,7 @@ namespace detail {
 
 struct RoutineTask {
     std::uint64_t id = 0;
+    std::uint32_t slot = 0;               // place in the runtime's list
     Runtime* runtime = nullptr;
     Component* owner = nullptr;           // null once the routine has ended
     NodeRef ownerLife;                    // for the log: gone once the owner's object is destroyed

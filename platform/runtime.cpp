@@ -141,12 +141,9 @@ void Node::setParent(Node* parent, bool keepWorld) {
     const Vec3 worldPos = position();
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
-    if (parent_) {
-        auto& sib = parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
-    }
+    if (parent_) parent_->removeChild(*this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->addChild(*this);
     if (keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);
@@ -158,8 +155,32 @@ void Node::setParent(Node* parent, bool keepWorld) {
     runtime_->activityChanged(*this);
 }
 
+void Node::addChild(Node& child) {
+    child.childSlot_ = static_cast<std::uint32_t>(children_.size());
+    children_.push_back(&child);
+}
+
+void Node::removeChild(Node& child) {
+    if (child.childSlot_ < children_.size() && children_[child.childSlot_] == &child) {
+        children_[child.childSlot_] = nullptr;
+        ++childHoles_;
+    }
+    if (childHoles_ >= 16 && childHoles_ * 2 >= children_.size()) closeChildHoles();
+}
+
+void Node::closeChildHoles() const {
+    std::size_t to = 0;
+    for (Node* c : children_) {
+        if (!c) continue;
+        c->childSlot_ = static_cast<std::uint32_t>(to);
+        children_[to++] = c;
+    }
+    children_.resize(to);
+    childHoles_ = 0;
+}
+
 Node* Node::findChild(std::string_view name) const {
-    for (Node* c : children_)
+    for (Node* c : children())
         if (c->name_ == name) return c;
     return nullptr;
 }
@@ -232,7 +253,6 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     if (p.task && !p.task->finished) {
         p.task->finished = true;
         p.task->wait = WaitKind::None;
-        if (!p.task->failed) p.task->runtime->routineEnded(*p.task);
     }
     return std::noop_coroutine();
 }
@@ -294,7 +314,7 @@ Node& Runtime::createNode(std::string name, Node* parent) {
     ++liveNodes_;
     if (parent) {
         n.parent_ = parent;
-        parent->children_.push_back(&n);
+        parent->addChild(n);
         n.activeInHierarchy_ = parent->activeInHierarchy_;
         if (parent->destroyRequested_) destroy(n);
     }
@@ -303,6 +323,7 @@ Node& Runtime::createNode(std::string name, Node* parent) {
 
 void Runtime::componentAdded(Component& c) {
     c.order_ = nextOrder_++;
+    c.doomed_ = c.node_->destroyRequested_;
     c.slot_ = static_cast<std::uint32_t>(components_.size());
     components_.push_back(&c);
     if (c.drawRole_ == Component::DrawRole::Renderer) {
@@ -397,7 +418,8 @@ void Runtime::activityChanged(Node& top) {
         if (now == n->activeInHierarchy_) continue;
         n->activeInHierarchy_ = now;
         flipped.push_back(n);
-        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(*it);
+        const auto& kids = n->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
     }
     if (flipped.empty()) return;
     const bool active = flipped.front()->activeInHierarchy_;
@@ -419,19 +441,42 @@ void Runtime::activityChanged(Node& top) {
 }
 
 void Runtime::retag(Node& n, const std::string& from) {
-    auto byOrder = [](const Node* a, const Node* b) { return a->order_ < b->order_; };
+    auto close = [](TagList& t) {
+        std::size_t to = 0;
+        for (Node* m : t.nodes) {
+            if (!m) continue;
+            m->tagSlot_ = static_cast<std::uint32_t>(to);
+            t.nodes[to++] = m;
+        }
+        t.nodes.resize(to);
+        t.holes = 0;
+    };
     if (from != "Untagged") {
         if (auto it = tags_.find(from); it != tags_.end()) {
-            auto& list = it->second;
-            auto at = std::lower_bound(list.begin(), list.end(), &n, byOrder);
-            if (at != list.end() && *at == &n) list.erase(at);
-            if (list.empty()) tags_.erase(it);
+            TagList& t = it->second;
+            if (n.tagSlot_ < t.nodes.size() && t.nodes[n.tagSlot_] == &n) {
+                t.nodes[n.tagSlot_] = nullptr;
+                ++t.holes;
+            }
+            if (t.holes == t.nodes.size()) tags_.erase(it);
+            else if (t.holes >= 16 && t.holes * 2 >= t.nodes.size()) close(t);
         }
     }
-    if (n.tag_ != "Untagged" && !n.dead_) {
-        auto& list = tags_[n.tag_];
-        list.insert(std::upper_bound(list.begin(), list.end(), &n, byOrder), &n);
+    if (n.tag_ == "Untagged" || n.dead_) return;
+    TagList& t = tags_[n.tag_];
+    // A new object comes last; an older one retagged goes to its place.
+    Node* last = nullptr;
+    for (auto it = t.nodes.rbegin(); it != t.nodes.rend() && !last; ++it) last = *it;
+    if (!last || last->order_ < n.order_) {
+        n.tagSlot_ = static_cast<std::uint32_t>(t.nodes.size());
+        t.nodes.push_back(&n);
+        return;
     }
+    close(t);
+    auto at = std::upper_bound(t.nodes.begin(), t.nodes.end(), &n,
+                               [](const Node* a, const Node* b) { return a->order_ < b->order_; });
+    t.nodes.insert(at, &n);
+    close(t);
 }
 
 void Runtime::destroy(Node& node) {
@@ -444,9 +489,12 @@ void Runtime::destroy(Node& node) {
         stack.pop_back();
         if (!n->destroyRequested_) {
             n->destroyRequested_ = true;
-            for (auto& c : n->components_) stopRoutines(*c);
+            for (auto& c : n->components_) {
+                c->doomed_ = true;
+                stopRoutines(*c);
+            }
         }
-        for (Node* ch : n->children_) stack.push_back(ch);
+        for (Node* ch : n->children()) stack.push_back(ch);
     }
     destroyQueue_.push_back(&node);
 }
@@ -492,8 +540,8 @@ Node* Runtime::findByTag(std::string_view tag) const {
     }
     const auto it = tags_.find(tag);
     if (it == tags_.end()) return nullptr;
-    for (Node* n : it->second)
-        if (findable(*n)) return n;
+    for (Node* n : it->second.nodes)
+        if (n && findable(*n)) return n;
     return nullptr;
 }
 
@@ -513,14 +561,16 @@ std::vector<Node*> Runtime::findAllByTag(std::string_view tag) const {
     }
     const auto it = tags_.find(tag);
     if (it == tags_.end()) return out;
-    out.reserve(it->second.size());
-    for (Node* n : it->second)
-        if (findable(*n)) out.push_back(n);
+    out.reserve(it->second.nodes.size() - it->second.holes);
+    for (Node* n : it->second.nodes)
+        if (n && findable(*n)) out.push_back(n);
     return out;
 }
 
 bool Runtime::callable(const Component& c) const {
-    return c.enabled_ && c.live_ && !c.node_->destroyRequested_ && c.node_->activeInHierarchy_;
+    // live_ holds only while the object is active (deactivation turns it
+    // off), so the component alone answers, without a visit to its object.
+    return c.live_ && c.enabled_ && !c.doomed_;
 }
 
 void Runtime::setComponentEnabled(Component& c, bool on) {
@@ -562,11 +612,20 @@ RoutineId Runtime::startRoutine(Component& owner, Routine routine) {
     task->root = h;
     task->resumePoint = h;
     detail::RoutineTask* raw = task.get();
+    raw->slot = static_cast<std::uint32_t>(routines_.size());
     routines_.push_back(std::move(task));
     owner.routines_.push_back(raw);
     const RoutineId id{raw->id};
-    raw->resume();
+    runTask(*raw);
     return id;
+}
+
+void Runtime::runTask(detail::RoutineTask& t) {
+    {
+        Busy busy(callDepth_);
+        t.resume();
+    }
+    if (t.finished || t.stopped) routineEnded(t);
 }
 
 void Runtime::routineEnded(detail::RoutineTask& task) {
@@ -575,7 +634,11 @@ void Runtime::routineEnded(detail::RoutineTask& task) {
         own.erase(std::remove(own.begin(), own.end(), &task), own.end());
         task.owner = nullptr;
     }
-    ++endedRoutines_;
+    // A routine that ended itself is still on the stack: its record goes
+    // once it has returned (runTask calls again then).
+    if (task.running) return;
+    routines_[task.slot].reset();
+    ++routineHoles_;
 }
 
 void Runtime::stopRoutine(Component& owner, RoutineId id) {
@@ -595,7 +658,7 @@ void Runtime::stopRoutines(Component& owner) {
     for (detail::RoutineTask* t : own) {
         t->stop();
         t->owner = nullptr;
-        ++endedRoutines_;
+        routineEnded(*t);
     }
 }
 
@@ -604,12 +667,9 @@ void Runtime::resumeRoutines(bool endOfFrame) {
     const std::size_t n = routines_.size();
     inEndOfFrame_ = endOfFrame;
     for (std::size_t i = 0; i < n; ++i) {
-        detail::RoutineTask& t = *routines_[i];
-        if (t.finished || t.stopped || !t.owner) continue;
-        // Routines of an inactive object never resume (deactivation ends
-        // them; this holds even if something slipped past).
-        const Node& owner = *t.owner->node_;
-        if (owner.destroyRequested_ || !owner.activeInHierarchy_) continue;
+        detail::RoutineTask* task = routines_[i].get();
+        if (!task || task->finished || task->stopped || !task->owner) continue;
+        detail::RoutineTask& t = *task;
         bool due = false;
         switch (t.wait) {
             case WaitKind::None: break;
@@ -625,22 +685,29 @@ void Runtime::resumeRoutines(bool endOfFrame) {
                 due = endOfFrame && (t.waitFrame < frame || !t.waitEndPass);
                 break;
         }
-        if (due) {
-            Busy busy(callDepth_);
-            t.resume();
-        }
+        if (!due) continue;
+        // Routines of an inactive object never resume (deactivation ends
+        // them; this holds even if something slipped past).
+        const Node& owner = *t.owner->node_;
+        if (owner.destroyRequested_ || !owner.activeInHierarchy_) continue;
+        runTask(t);
     }
     inEndOfFrame_ = false;
 }
 
-void Runtime::compactRoutines(bool force) {
-    // Ended routines are dropped once they are a good share of the list, so
-    // the cost follows the routines that end, not those that run.
-    if (!force && (endedRoutines_ < 64 || endedRoutines_ * 2 < routines_.size())) return;
-    std::erase_if(routines_, [](const auto& t) { return (t->finished || t->stopped) && !t->running; });
-    endedRoutines_ = 0;
-    for (const auto& t : routines_)
-        if (t->finished || t->stopped) ++endedRoutines_;
+void Runtime::compactRoutines() {
+    // An ended routine leaves a hole at once; holes are closed once they
+    // are half the list, so the cost follows the routines that end.
+    if (routineHoles_ < 32 || routineHoles_ * 2 < routines_.size()) return;
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < routines_.size(); ++from) {
+        if (!routines_[from]) continue;
+        routines_[from]->slot = static_cast<std::uint32_t>(to);
+        if (to != from) routines_[to] = std::move(routines_[from]);
+        ++to;
+    }
+    routines_.resize(to);
+    routineHoles_ = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -793,7 +860,7 @@ void Runtime::processDestruction() {
     if (!outer) return;
     // The frames of stopped routines are already gone (routine_task.h), so
     // the objects can go now; the routines' records go in batches.
-    compactRoutines(false);
+    compactRoutines();
     for (Node* n : dead) freeNode(*n);
     compactLists();
 }
@@ -811,8 +878,10 @@ void Runtime::destroyNow(Node& root, std::vector<Node*>& dead) {
             if (n->destroying_) continue;
             n->destroying_ = true;
             n->destroyRequested_ = true;
+            for (auto& c : n->components_) c->doomed_ = true;
             order.push_back(n);
-            for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(*it);
+            const auto& kids = n->children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
         }
     };
     collect(&root);
@@ -836,17 +905,18 @@ void Runtime::destroyNow(Node& root, std::vector<Node*>& dead) {
             }
         }
         done = end;
-        for (std::size_t i = 0; i < done; ++i)
-            for (std::size_t k = 0; k < order[i]->children_.size(); ++k)
-                if (!order[i]->children_[k]->destroying_) collect(order[i]->children_[k]);
+        for (std::size_t i = 0; i < done; ++i) {
+            const auto& kids = order[i]->children();
+            for (std::size_t k = 0; k < kids.size(); ++k)
+                if (!kids[k]->destroying_) collect(kids[k]);
+        }
     }
     for (Node* n : order) n->dead_ = true;
     // Off any parent that lives on (the root's, or one a callback moved an
     // object of the subtree under).
     for (Node* n : order) {
         if (n->parent_ && !n->parent_->dead_) {
-            auto& sib = n->parent_->children_;
-            sib.erase(std::remove(sib.begin(), sib.end(), n), sib.end());
+            n->parent_->removeChild(*n);
             n->parent_ = nullptr;
         }
     }
@@ -1086,7 +1156,6 @@ void RoutineTask::resume() {
         runtime->log().error("routine of \"" + (ownerLife ? ownerLife->name() : std::string("?")) +
                              "\" ended with an error: " + error);
         finished = true;
-        runtime->routineEnded(*this);
     }
 }
 

@@ -172,6 +172,7 @@ private:
     bool enabled_ = true;
     bool created_ = false;        // onCreate has run
     bool live_ = false;           // onEnable ran and onDisable has not since
+    bool doomed_ = false;         // its object's destroy has been requested
     bool started_ = false;
     bool startQueued_ = false;
 };
@@ -229,7 +230,10 @@ public:
     Node* parent() const { return parent_; }
     // keepWorld: the world position, rotation and scale stay as they were.
     void setParent(Node* parent, bool keepWorld = true);
-    const std::vector<Node*>& children() const { return children_; }
+    const std::vector<Node*>& children() const {
+        if (childHoles_) closeChildHoles();
+        return children_;
+    }
     // Direct child by name, or null.
     Node* findChild(std::string_view name) const;
     Node* root();
@@ -272,6 +276,9 @@ private:
     void attachComponent(std::unique_ptr<Component> c);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    void addChild(Node& child);
+    void removeChild(Node& child);
+    void closeChildHoles() const;
 
     Runtime* runtime_;
     detail::SlotHandle handle_;  // what references to this object hold
@@ -281,7 +288,13 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
+    // Children in sibling order. A child that leaves leaves a hole, closed
+    // before anyone reads the list (or once holes are half of it), so that
+    // many children leaving costs what they are, not what stays.
+    mutable std::vector<Node*> children_;
+    mutable std::uint32_t childHoles_ = 0;
+    std::uint32_t childSlot_ = 0;  // place in the parent's children_
+    std::uint32_t tagSlot_ = 0;    // place in the runtime's list of its tag
     std::vector<std::unique_ptr<Component>> components_;
     std::uint64_t order_ = 0;
     std::size_t slot_ = 0;  // place in the runtime's list of objects
@@ -449,7 +462,8 @@ private:
     void activityChanged(Node& top);
     void retag(Node& n, const std::string& from);
     void wakeBuilt();
-    void compactRoutines(bool force);
+    void compactRoutines();
+    void runTask(detail::RoutineTask& t);
     void compactLists();
     void freeNode(Node& n);
     void runStartPass();
@@ -493,11 +507,16 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, std::vector<Node*>, TagHash, std::equal_to<>> tags_;
-    // Running routines in the order they were started; each owner also
-    // lists its own. Ended ones are dropped in batches.
+    // Each list keeps holes like the list of objects.
+    struct TagList {
+        std::vector<Node*> nodes;
+        std::size_t holes = 0;
+    };
+    std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tags_;
+    // Running routines in the order they were started (an ended one leaves
+    // a hole); each owner also lists its own.
     std::vector<std::unique_ptr<detail::RoutineTask>> routines_;
-    std::size_t endedRoutines_ = 0;
+    std::size_t routineHoles_ = 0;
     std::vector<Node*> destroyQueue_;                    // requested, not yet destroyed
     struct Delayed {
         NodeRef node;
@@ -586,7 +605,7 @@ void Node::collectInChildren(std::vector<T*>& out, bool includeInactive, bool fi
             if (firstOnly) return;
         }
     }
-    for (const Node* child : children_) {
+    for (const Node* child : children()) {
         child->collectInChildren(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty()) return;
     }

@@ -17,8 +17,8 @@ std::int64_t secondsToMicros(float s) {
     return static_cast<std::int64_t>(std::llround(micros));
 }
 
-float Time::deltaTime() const { return inFixedStep_ ? fixedDeltaTime() : seconds(scaledDelta_); }
-float Time::unscaledDeltaTime() const { return seconds(realDelta_); }
+float Time::deltaTime() const { return inFixedStep_ ? fixedDelta_ : scaledDeltaSeconds_; }
+float Time::unscaledDeltaTime() const { return realDeltaSeconds_; }
 float Time::time() const { return seconds(inFixedStep_ ? fixedMicros_ : scaledMicros_); }
 float Time::realtimeSinceStartup() const { return seconds(realMicros_); }
 float Time::timeSinceLevelLoad() const { return seconds(scaledMicros_ - levelLoadMicros_); }
@@ -28,6 +28,7 @@ void Time::setTimeScale(float scale) { timeScale_ = (std::isfinite(scale) && sca
 void Time::setFixedDeltaTime(float s) {
     // At least a microsecond, at most an hour: a step must fit the clock many times over.
     fixedStepMicros_ = std::clamp<std::int64_t>(secondsToMicros(s), 1, kMaxFixedStepMicros);
+    fixedDelta_ = static_cast<float>(fixedStepMicros_) / 1e6f;
 }
 
 void Time::advance(std::int64_t realDeltaMicros) {
@@ -36,6 +37,8 @@ void Time::advance(std::int64_t realDeltaMicros) {
     const double scaled = static_cast<double>(realDeltaMicros) * timeScale_;
     scaledDelta_ = scaled < 9223372036854775808.0 ? static_cast<std::int64_t>(std::llround(scaled)) : kNeverMicros;
     scaledMicros_ = addMicros(scaledMicros_, scaledDelta_);
+    scaledDeltaSeconds_ = seconds(scaledDelta_);
+    realDeltaSeconds_ = seconds(realDelta_);
     ++frameCount_;
 }
 

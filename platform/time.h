@@ -57,7 +57,7 @@ public:
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale);  // negative or non-finite values are taken as 0
 
-    float fixedDeltaTime() const { return static_cast<float>(fixedStepMicros_) / 1e6f; }
+    float fixedDeltaTime() const { return fixedDelta_; }
     void setFixedDeltaTime(float seconds);  // at least one microsecond, at most an hour
 
     std::int64_t frameCount() const { return frameCount_; }
@@ -82,6 +82,10 @@ private:
     std::int64_t levelLoadMicros_ = 0; // scaled time at the last scene load
     std::int64_t fixedStepMicros_ = 20000;
     std::int64_t frameCount_ = 0;
+    // The frame's and the step's lengths in seconds, worked out once.
+    float scaledDeltaSeconds_ = 0.0f;
+    float realDeltaSeconds_ = 0.0f;
+    float fixedDelta_ = 0.02f;
     float timeScale_ = 1.0f;
     bool inFixedStep_ = false;
 };
