@@ -162,6 +162,7 @@ private:
     friend class Runtime;
     friend class Node;
     friend Node* detail::attachedNode(const Component& c);
+    friend ObjectArg detail::objectOf(Component& c);
     Node* node_ = nullptr;
     std::uint64_t order_ = 0;     // creation order across the whole run
     std::vector<detail::RoutineTask*> routines_;  // running, in the order started
@@ -563,6 +564,17 @@ inline Node* detail::attachedNode(const Component& c) { return c.node_; }
 
 template <class T>
 Ref<T>::Ref(T* component) : node_(component ? detail::attachedNode(*component) : nullptr), ptr_(component) {}
+
+inline ObjectArg detail::objectOf(Component& c) { return ObjectArg{NodeRef(c.node_), &c}; }
+
+template <class R>
+R detail::componentAs(const ObjectArg& o) {
+    using T = std::remove_pointer_t<decltype(std::declval<R>().get())>;
+    Node* n = o.node.get();
+    if (!n) return R();
+    if (o.component) return R(dynamic_cast<T*>(o.component));
+    return R(n->template getComponent<T>());
+}
 
 inline Runtime& Component::runtime() const { return node_->runtime(); }
 inline Time& Component::time() const { return runtime().time(); }
