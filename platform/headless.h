@@ -41,6 +41,7 @@ struct HeadlessOptions {
     bool gatherFrames = true;                    // the render step lists what the cameras see
     bool adsSupported = false;                   // the advertising client answers (scripted)
     std::size_t maxRecordedPlays = HeadlessAudio::kDefaultCapacity;
+    std::size_t logCapacity = 10000;             // entries the log keeps (log.h)
 };
 
 // Installs the services and gives the headless ones back by their own type.
