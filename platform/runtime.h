@@ -266,6 +266,8 @@ public:
     Node* parent() const { return parent_; }
     // keepWorld: the world position, rotation and scale stay as they were.
     void setParent(Node* parent, bool keepWorld = true);
+    // In sibling order. Do not parent or unparent this object's children
+    // while walking the list; collect them first.
     const std::vector<Node*>& children() const {
         if (childHoles_) closeChildHoles();
         return children_;
