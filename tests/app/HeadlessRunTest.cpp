@@ -12,6 +12,7 @@
 #include "platform/ads.h"
 #include "platform/camera.h"
 #include "platform/gameservices.h"
+#include "platform/headless.h"
 #include "platform/prefs.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
@@ -25,8 +26,9 @@ class HeadlessRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::make_unique<td_test::TempDir>();
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_->path()));
+        eng::HeadlessOptions options;
+        options.dataDir = dir_->path();
+        rt_ = std::make_unique<eng::HeadlessRuntime>(options);
         rt_->setService(std::make_unique<eng::GameServices>(rt_->log(), std::filesystem::path()));
         content::registerGameContent(*rt_);
         // Until the battle's own scene is part of the game, a stand-in
@@ -63,7 +65,7 @@ protected:
     }
 
     std::unique_ptr<td_test::TempDir> dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
 };
 
 TEST_F(HeadlessRunTest, ScriptedPressesTakeTheGameFromTheSplashIntoTheFirstBattle) {

@@ -36,7 +36,7 @@ protected:
         barNode_->sendMessage("ShowProgress");
     }
 
-    eng::Runtime rt_;
+    eng::HeadlessRuntime rt_;
     eng::HeadlessDriver driver_{rt_};
     eng::Node* unit_ = nullptr;
     eng::Node* barNode_ = nullptr;
@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(HealthBarTest, StartsFullAndPlacesItsPictureBeforeItsFirstFrame) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::Node& n = rt.createNode("Bar");
     auto& bar = n.addComponent<ProgressBarHealth>();
     EXPECT_FLOAT_EQ(bar.progress, 1.0f);

@@ -13,6 +13,7 @@
 
 #include "battle/LevelData.h"
 #include "content/PlayerDataTemplate.h"
+#include "platform/headless.h"
 #include "platform/runtime.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
@@ -45,8 +46,9 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "levels-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_));
+        eng::HeadlessOptions options;
+        options.dataDir = dir_;
+        rt_ = std::make_unique<eng::HeadlessRuntime>(options);
     }
     void TearDown() override {
         rt_.reset();
@@ -71,5 +73,5 @@ protected:
 
 private:
     std::filesystem::path dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
 };

@@ -41,8 +41,9 @@ protected:
     void startRun() {
         driver_.reset();
         rt_.reset();
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_));
+        eng::HeadlessOptions options;
+        options.dataDir = dir_;
+        rt_ = std::make_unique<eng::HeadlessRuntime>(options);
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_);
     }
 
@@ -52,13 +53,13 @@ protected:
         return *dm;
     }
 
-    eng::Runtime& rt() { return *rt_; }
+    eng::HeadlessRuntime& rt() { return *rt_; }
     eng::HeadlessDriver& driver() { return *driver_; }
     eng::Prefs& prefs() { return rt_->service<eng::Prefs>(); }
     eng::GameServices& services() { return rt_->service<eng::GameServices>(); }
     std::filesystem::path prefsFile() const { return dir_ / eng::Prefs::kFileName; }
 
     std::filesystem::path dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
 };

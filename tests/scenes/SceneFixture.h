@@ -58,8 +58,9 @@ protected:
     void startRun() {
         driver_.reset();
         rt_.reset();
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_.path()));
+        eng::HeadlessOptions options;
+        options.dataDir = dir_.path();
+        rt_ = std::make_unique<eng::HeadlessRuntime>(options);
         rt_->setService(std::make_unique<eng::GameServices>(rt_->log(), std::filesystem::path()));
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_, 60);
         // The scenes around the battle; a test that needs a battle registers
@@ -77,10 +78,10 @@ protected:
         });
     }
 
-    eng::Runtime& rt() { return *rt_; }
+    eng::HeadlessRuntime& rt() { return *rt_; }
     eng::HeadlessDriver& driver() { return *driver_; }
     eng::Input& input() { return rt_->service<eng::Input>(); }
-    eng::Application& app() { return rt_->service<eng::Application>(); }
+    eng::HeadlessApplication& app() { return rt_->headless().application(); }
     eng::GameServices& services() { return rt_->service<eng::GameServices>(); }
     eng::Prefs& prefs() { return rt_->service<eng::Prefs>(); }
     void step(int frames = 1) { driver_->run(frames); }
@@ -153,7 +154,7 @@ protected:
     }
 
     td_test::TempDir dir_;  // the data folder of every run of the test
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
 };
 
