@@ -17,7 +17,6 @@
 #include "platform/headless.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
-#include "platform/storage.h"
 #include "playerdata/DataManager.h"
 
 namespace content::battle {
@@ -354,6 +353,15 @@ void playBattle(eng::Runtime& rt, eng::HeadlessDriver& driver, eng::Node& engine
     if (builder) report.killsByTower = builder->killsByTower();
 }
 
+// The headless backend of a run: its player data in `folder`; the render
+// step gathers nothing, as the runner looks at no picture.
+eng::HeadlessOptions runOptions(const std::filesystem::path& folder) {
+    eng::HeadlessOptions o;
+    o.dataDir = folder;
+    o.gatherFrames = false;
+    return o;
+}
+
 gameEngine* startedController(eng::Runtime& rt, eng::Node*& engineObject) {
     engineObject = rt.findByTag("Engine");
     gameEngine* e = engineObject ? engineObject->getComponent<gameEngine>() : nullptr;
@@ -368,8 +376,7 @@ BattleRunReport continueBattle(const BattleRunOptions& options, const std::files
                                const SavePoint& at, const std::function<void(const WaveLine&)>& onWave,
                                const std::function<void(const std::string&)>& onBuildLine) {
     BattleRunReport report;
-    eng::Runtime rt;
-    rt.setService(std::make_unique<eng::Storage>(rt.log(), folder));
+    eng::HeadlessRuntime rt(runOptions(folder));
     if (!preparePlayerData(rt, options, true, report.error)) return report;
     rt.loadSceneNow(battleSceneName(options.map));
     eng::HeadlessDriver driver(rt, options.framesPerSecond);
@@ -380,7 +387,9 @@ BattleRunReport continueBattle(const BattleRunOptions& options, const std::files
         report.error = "the continued battle did not start";
         return report;
     }
-    rt.setService<eng::Random>(std::make_unique<eng::Random>(*at.random));
+    // The source is in use by now and stays installed: it takes on the
+    // saved state instead.
+    rt.service<eng::Random>() = *at.random;
     e->countUnits = at.countUnits;
     at.frames.give(*e);
     std::vector<std::string> pending;
@@ -423,8 +432,7 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
 
     SavePoint savePoint;
     {
-        eng::Runtime rt;
-        rt.setService(std::make_unique<eng::Storage>(rt.log(), folder));
+        eng::HeadlessRuntime rt(runOptions(folder));
         if (preparePlayerData(rt, options, false, report.error)) {
             rt.service<eng::Random>().setSeed(options.seed);
             rt.loadSceneNow(battleSceneName(options.map));

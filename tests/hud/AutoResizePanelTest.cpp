@@ -17,7 +17,6 @@
 #include "platform/physics.h"
 #include "platform/runtime.h"
 #include "platform/sprites.h"
-#include "platform/storage.h"
 #include "playerdata/DataManager.h"
 #include "playerdata/VornAdsHelper.h"
 #include "tests/platform/services_temp_dir.h"
@@ -36,9 +35,12 @@ protected:
     // it the scene has no such object.
     void load(int width, int height, bool advert = false) {
         driver_.reset();
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_.path()));
-        rt_->service<eng::Application>().setScreenSize(width, height);
+        rt_.reset();
+        eng::HeadlessOptions options;
+        options.dataDir = dir_.path();
+        options.screenWidth = width;
+        options.screenHeight = height;
+        rt_ = std::make_unique<eng::HeadlessRuntime>(options);
         content::registerGameContent(*rt_);
         ASSERT_NE(DataManager::FindOrCreate(*rt_, content::playerDataTemplate()), nullptr);
         rt_->registerScene("Battle", [advert](eng::Runtime& rt) {
@@ -63,7 +65,7 @@ protected:
     eng::Vec3 textScale(const char* name) { return rt_->findByName(name)->getComponent<eng::TextMesh>()->scale(); }
 
     td_test::TempDir dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
     AutoResizePanel* layout_ = nullptr;
 };
