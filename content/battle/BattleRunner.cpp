@@ -163,8 +163,9 @@ std::string runnerUsage(const std::string& program) {
            "  --help           this text\n"
            "\n"
            "Exit status: 0 when the battle (and the continued one) ended, 1 when one\n"
-           "did not end or could not start, 2 for a wrong argument, 3 when the\n"
-           "continued battle ended differently from the uninterrupted one.\n";
+           "did not end, could not start or logged an error (printed on standard\n"
+           "error), 2 for a wrong argument, 3 when the continued battle ended\n"
+           "differently from the uninterrupted one.\n";
 }
 
 RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
@@ -350,6 +351,8 @@ void playBattle(eng::Runtime& rt, eng::HeadlessDriver& driver, eng::Node& engine
     report.money = e.MoneyCount;
     report.score = e.scores;
     report.stateHash = battleStateHash(rt, e);
+    for (const eng::LogEntry& entry : rt.log().entries())
+        if (entry.level == eng::LogLevel::Error) report.errors.push_back(entry.text);
     if (builder) report.killsByTower = builder->killsByTower();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/headless.h"
 #include "platform/prefs.h"
 #include "playerdata/DataManager.h"
+#include "tests/platform/callback_errors.h"
 #include "tests/platform/services_temp_dir.h"
 
 namespace {
@@ -35,6 +36,9 @@ protected:
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_, 60);
     }
     void TearDown() override {
+        if (rt_) {
+            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
+        }
         driver_.reset();
         rt_.reset();
         dir_.reset();

@@ -16,6 +16,7 @@
 #include "platform/prefs.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
+#include "tests/platform/callback_errors.h"
 #include "tests/platform/services_temp_dir.h"
 
 namespace {
@@ -43,6 +44,9 @@ protected:
         }
     }
     void TearDown() override {
+        if (rt_) {
+            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
+        }
         rt_.reset();
         dir_.reset();
     }

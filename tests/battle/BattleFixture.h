@@ -27,6 +27,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/sprites.h"
+#include "tests/platform/callback_errors.h"
 #include "tests/platform/services_temp_dir.h"
 #include "playerdata/DataManager.h"
 
@@ -64,17 +65,6 @@ public:
     }
 };
 
-// The errors the runtime logs when a callback or a routine throws: it goes
-// on with the frame, so a test would not see the fault otherwise.
-inline std::vector<std::string> swallowedErrors(const eng::Log& log) {
-    std::vector<std::string> out;
-    for (const eng::LogEntry& e : log.entries())
-        if (e.level == eng::LogLevel::Error &&
-            (e.text.find("\" failed: ") != std::string::npos || e.text.find("ended with an error") != std::string::npos))
-            out.push_back(e.text);
-    return out;
-}
-
 class BattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -96,7 +86,7 @@ protected:
         // Every callback of the battle ran to its end (a test that provokes
         // a failing callback on purpose says so).
         if (rt_ && !allowSwallowedErrors_) {
-            EXPECT_EQ(swallowedErrors(rt_->log()), std::vector<std::string>{});
+            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
         }
         driver_.reset();
         rt_.reset();

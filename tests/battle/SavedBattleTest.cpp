@@ -79,7 +79,7 @@ protected:
     void endRun() {
         // Every callback of the run ran to its end.
         if (rt_) {
-            EXPECT_EQ(battletest::swallowedErrors(rt_->log()), std::vector<std::string>{});
+            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
         }
         engine_ = nullptr;
         driver_.reset();
@@ -413,6 +413,8 @@ TEST_F(SavedBattleTest, AContinuedBattleRunsOnExactlyAsTheUninterruptedOne) {
         ASSERT_TRUE(r.continued);
         const content::battle::BattleRunReport& k = *r.continued;
         ASSERT_TRUE(k.finished);
+        EXPECT_EQ(r.errors, std::vector<std::string>{});
+        EXPECT_EQ(k.errors, std::vector<std::string>{});
         EXPECT_EQ(r.continuedMatches(), c.matches);
         if (!c.matches) continue;
         EXPECT_EQ(k.stateHash, r.stateHash);

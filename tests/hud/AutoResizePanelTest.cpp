@@ -19,6 +19,7 @@
 #include "platform/sprites.h"
 #include "playerdata/DataManager.h"
 #include "playerdata/VornAdsHelper.h"
+#include "tests/platform/callback_errors.h"
 #include "tests/platform/services_temp_dir.h"
 
 namespace {
@@ -26,6 +27,9 @@ namespace {
 class HudLayoutTest : public ::testing::Test {
 protected:
     void TearDown() override {
+        if (rt_) {
+            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
+        }
         driver_.reset();
         rt_.reset();
     }
@@ -34,8 +38,7 @@ protected:
     // scene's rewarded-advert object counts its advert as loaded, without
     // it the scene has no such object.
     void load(int width, int height, bool advert = false) {
-        driver_.reset();
-        rt_.reset();
+        TearDown();
         eng::HeadlessOptions options;
         options.dataDir = dir_.path();
         options.screenWidth = width;

@@ -25,6 +25,7 @@
 #include "platform/sprites.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
+#include "tests/platform/callback_errors.h"
 
 namespace hudtest {
 
@@ -100,6 +101,9 @@ protected:
                                                       {"sound_off_up", {2, 1}}});
     }
     void TearDown() override {
+        if (rt_) {
+            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
+        }
         driver_.reset();
         rt_.reset();
         std::error_code ec;

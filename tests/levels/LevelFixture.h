@@ -17,6 +17,7 @@
 #include "platform/runtime.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
+#include "tests/platform/callback_errors.h"
 
 using SpawnEntry = std::tuple<int, int, int>;  // type, interval, count
 
@@ -51,6 +52,9 @@ protected:
         rt_ = std::make_unique<eng::HeadlessRuntime>(options);
     }
     void TearDown() override {
+        if (rt_) {
+            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
+        }
         rt_.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

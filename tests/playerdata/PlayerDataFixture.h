@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/PlayerDataTemplate.h"
 #include "platform/gameservices.h"
@@ -17,6 +18,7 @@
 #include "platform/runtime.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
+#include "tests/platform/callback_errors.h"
 
 inline std::filesystem::path makeTempDir(const char* stem) {
     std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
@@ -31,6 +33,9 @@ protected:
         startRun();
     }
     void TearDown() override {
+        if (rt_) {
+            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
+        }
         driver_.reset();
         rt_.reset();
         std::error_code ec;

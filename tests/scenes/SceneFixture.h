@@ -27,6 +27,7 @@
 #include "platform/sprites.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
+#include "tests/platform/callback_errors.h"
 #include "tests/platform/services_temp_dir.h"
 
 namespace scenetest {
@@ -49,15 +50,20 @@ inline constexpr const char* kBattleMarker = "StandInEngine";
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override { startRun(); }
-    void TearDown() override {
+    void TearDown() override { endRun(); }
+
+    // The run ends as the game closes; every callback of it ran to its end.
+    void endRun() {
+        if (rt_) {
+            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
+        }
         driver_.reset();
         rt_.reset();
     }
 
     // A new run on the same data folder.
     void startRun() {
-        driver_.reset();
-        rt_.reset();
+        endRun();
         eng::HeadlessOptions options;
         options.dataDir = dir_.path();
         rt_ = std::make_unique<eng::HeadlessRuntime>(options);
