@@ -62,6 +62,7 @@ void gameEngine::createHudPanels() {
         if (!*one.tpl) continue;  // a template the scene does not set
         eng::Node& panel = runtime().instantiate(*one.tpl, one.at);
         panel.setParent(panels, true);
+        setLayerInSubtree(panel, panels->layer());  // shown by the camera that shows the HUD
     }
 }
 
