@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "hud/ProgressBarHealth.h"
 #include "platform/headless.h"
 #include "platform/runtime.h"
 #include "platform/sprites.h"
+#include "tests/platform/callback_errors.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ protected:
         driver_.step();
         barNode_->setActive(false);  // hidden until the first hit, as the unit does
     }
+    void TearDown() override { EXPECT_EQ(td_test::callbackErrors(rt_.log()), std::vector<std::string>{}); }
 
     // What the unit does on a hit that leaves `fraction` of its health.
     void hit(float fraction) {

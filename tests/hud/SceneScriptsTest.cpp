@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "hud/AspectRatio.h"
 #include "hud/HealthBars.h"
 #include "hud/HudPanelScripts.h"
@@ -13,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/sprites.h"
+#include "tests/platform/callback_errors.h"
 
 TEST(AspectRatio, ReducesScreenSizesToSmallWholeNumbers) {
     struct Case {
@@ -44,6 +48,7 @@ namespace {
 
 class ScriptTest : public ::testing::Test {
 protected:
+    void TearDown() override { EXPECT_EQ(td_test::callbackErrors(rt.log()), std::vector<std::string>{}); }
     eng::Camera& mainCamera(float size = 5.0f) {
         eng::Node& n = rt.createNode("Main Camera");
         n.setTag("MainCamera");
