@@ -5,6 +5,7 @@
 // replaced by a new unit, at four times speed. Reported per rendered frame.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "bench/bench_runtime.h"
 #include "platform/camera.h"
+#include "platform/drawing.h"
 #include "platform/sprites.h"
 
 namespace {
@@ -189,8 +191,10 @@ BENCHMARK(BM_Battle)->Unit(benchmark::kMicrosecond);
 namespace {
 
 // The render step at battle scale: 300 units with a body and a shadow, 60
-// towers of three sprites, 200 projectiles and 100 labels, seen by a main
-// camera and a HUD camera; one frame's gathering, culling and sorting.
+// towers of three sprites and a range ring of 360 points in the tower's own
+// space (every tower shows its ring while one is being placed), 200
+// projectiles and 100 labels, seen by a main camera and a HUD camera; one
+// frame's gathering, culling and sorting.
 void BM_RenderStep(benchmark::State& state) {
     bench::BenchRuntime rt;
     auto sheet = std::make_shared<eng::SpriteCollection>(
@@ -217,6 +221,13 @@ void BM_RenderStep(benchmark::State& state) {
         eng::Node* t = sprite("tower", at, "tower");
         sprite("turret", at + eng::Vec3{0, 0, -0.1f}, "turret", t);
         sprite("base", at + eng::Vec3{0, 0, 0.1f}, "tower", t);
+        auto& ring = rt.createNode("ring", t).addComponent<eng::LineRenderer>();
+        ring.setUseWorldSpace(false);
+        ring.setPositionCount(360);
+        for (int p = 0; p < 360; ++p) {
+            const float a = static_cast<float>(p) * 0.0174533f;
+            ring.setPosition(p, {3.0f * std::cos(a), 3.0f * std::sin(a), -4.0f});
+        }
     }
     for (int i = 0; i < 200; ++i) sprite("shot", {static_cast<float>(i % 40), static_cast<float>(i % 30), -3}, "shot");
     for (int i = 0; i < 100; ++i) {

@@ -20,6 +20,54 @@ Bounds boundsOf(const Node& n, const Vec3* local, int count) {
     }
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
+
+// A node's local-to-world map as one matrix and offset, put together once
+// from the chain of parents, so that many points (a tower's range ring has
+// 360) cost a product each instead of a walk up the parents each.
+struct WorldMap {
+    float m[3][3];
+    Vec3 t;
+
+    static WorldMap of(const Node& n) {
+        WorldMap w = local(n);
+        for (const Node* p = n.parent(); p; p = p->parent()) w = local(*p).after(w);
+        return w;
+    }
+    Vec3 apply(Vec3 v) const {
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z + t.x, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z + t.y,
+                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z + t.z};
+    }
+
+private:
+    // Position + rotation(scale * v), as Node::transformPoint takes one step.
+    static WorldMap local(const Node& n) {
+        const Quat q = n.localRotation();
+        const Vec3 s = n.localScale();
+        const float r[3][3] = {{1.0f - 2.0f * (q.y * q.y + q.z * q.z), 2.0f * (q.x * q.y - q.z * q.w),
+                                2.0f * (q.x * q.z + q.y * q.w)},
+                               {2.0f * (q.x * q.y + q.z * q.w), 1.0f - 2.0f * (q.x * q.x + q.z * q.z),
+                                2.0f * (q.y * q.z - q.x * q.w)},
+                               {2.0f * (q.x * q.z - q.y * q.w), 2.0f * (q.y * q.z + q.x * q.w),
+                                1.0f - 2.0f * (q.x * q.x + q.y * q.y)}};
+        WorldMap w;
+        for (int i = 0; i < 3; ++i) {
+            w.m[i][0] = r[i][0] * s.x;
+            w.m[i][1] = r[i][1] * s.y;
+            w.m[i][2] = r[i][2] * s.z;
+        }
+        w.t = n.localPosition();
+        return w;
+    }
+    // This map applied after `inner`.
+    WorldMap after(const WorldMap& inner) const {
+        WorldMap w;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                w.m[i][j] = m[i][0] * inner.m[0][j] + m[i][1] * inner.m[1][j] + m[i][2] * inner.m[2][j];
+        w.t = apply(inner.t);
+        return w;
+    }
+};
 }  // namespace
 
 Color clampColor(Color c) { return {clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a)}; }
@@ -125,14 +173,29 @@ bool LineRenderer::record(RenderFrame& frame, RenderRecord& out) const {
     fillCommon(l);
     l.firstPoint = static_cast<std::uint32_t>(frame.linePoints.size());
     l.pointCount = static_cast<std::uint32_t>(points_.size());
-    for (int i = 0; i < positionCount(); ++i) frame.linePoints.push_back(worldPosition(i));
+    // The points in world space, and the box around them, in one pass.
+    const std::size_t n = points_.size();
+    frame.linePoints.resize(l.firstPoint + n);
+    Vec3* drawn = frame.linePoints.data() + l.firstPoint;
+    if (worldSpace_) {
+        std::copy(points_.begin(), points_.end(), drawn);
+    } else {
+        const WorldMap toWorld = WorldMap::of(node());
+        for (std::size_t i = 0; i < n; ++i) drawn[i] = toWorld.apply(points_[i]);
+    }
+    Vec3 lo = drawn[0], hi = drawn[0];
+    for (std::size_t i = 1; i < n; ++i) {
+        const Vec3 p = drawn[i];
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
     l.startWidth = startWidth_;
     l.endWidth = endWidth_;
     l.startColor = startColor_;
     l.endColor = endColor_;
     out.kind = DrawKind::Line;
     out.index = static_cast<std::uint32_t>(frame.lines.size());
-    out.box = bounds();
+    out.box = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
     // The line's own width reaches past its points.
     const float half = 0.5f * std::max(std::fabs(startWidth_), std::fabs(endWidth_));
     out.box.extents.x += half;

@@ -2,6 +2,7 @@
 // records hold.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +186,44 @@ TEST_F(RenderTest, RecordsHoldWhatEachKindShows) {
     EXPECT_EQ(f.meshes[0].size, (eng::Vec2{4, 3}));
     EXPECT_EQ(f.cameras[0].items.size(), 4u);
 
+}
+
+// A ring in its object's space under turned, scaled parents: the drawn
+// points are where the object's own transform puts them, and the camera
+// culls the ring by those points.
+TEST_F(RenderTest, ALineInItsObjectsSpaceIsDrawnAndCulledWhereTheParentsPutIt) {
+    camera("Main", {0, 0, -10}, 0.0f);
+    camera("Far", {40, 0, -10}, 1.0f);
+    eng::Node& holder = rt.createNode("holder");
+    holder.setPosition({2, 1, 0});
+    holder.setLocalRotation(eng::Quat::fromEulerZ(30.0f));
+    holder.setLocalScale({2, 0.5f, 1});
+    eng::Node& tower = rt.createNode("tower", &holder);
+    tower.setLocalPosition({1, -1, -2});
+    tower.setLocalRotation(eng::Quat::fromEuler(0.0f, 0.0f, -75.0f));
+    eng::Node& ringNode = rt.createNode("ring", &tower);
+    ringNode.setLocalScale({1.5f, 1.5f, 1});
+    auto& ring = ringNode.addComponent<eng::LineRenderer>();
+    ring.setUseWorldSpace(false);
+    ring.setPositionCount(360);
+    for (int i = 0; i < 360; ++i) {
+        const float a = static_cast<float>(i) * 3.14159265f / 180.0f;
+        ring.setPosition(i, {std::cos(a), std::sin(a), 0.0f});
+    }
+    driver.step();
+
+    const eng::RenderFrame& f = frame();
+    ASSERT_EQ(f.lines.size(), 1u);
+    ASSERT_EQ(f.lines[0].pointCount, 360u);
+    for (int i = 0; i < 360; i += 7) {
+        const Vec3 drawn = f.points(f.lines[0])[i];
+        const Vec3 world = ring.worldPosition(i);
+        EXPECT_NEAR(drawn.x, world.x, 1e-5f) << i;
+        EXPECT_NEAR(drawn.y, world.y, 1e-5f) << i;
+        EXPECT_NEAR(drawn.z, world.z, 1e-5f) << i;
+    }
+    EXPECT_EQ(listed(0), Names{"ring"});
+    EXPECT_EQ(listed(1), Names{}) << "the far camera sees nothing of it";
 }
 
 // The headless backend keeps the last frame whole: its records still read
