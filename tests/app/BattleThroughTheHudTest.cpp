@@ -36,9 +36,7 @@ protected:
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_, 60);
     }
     void TearDown() override {
-        if (rt_) {
-            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
-        }
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         driver_.reset();
         rt_.reset();
         dir_.reset();

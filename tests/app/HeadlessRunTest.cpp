@@ -44,9 +44,7 @@ protected:
         }
     }
     void TearDown() override {
-        if (rt_) {
-            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
-        }
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         rt_.reset();
         dir_.reset();
     }

@@ -83,11 +83,8 @@ protected:
         dm_->currentlevel = 1;
     }
     void TearDown() override {
-        // Every callback of the battle ran to its end (a test that provokes
-        // a failing callback on purpose says so).
-        if (rt_ && !allowSwallowedErrors_) {
-            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
-        }
+        // Every callback of the battle ran to its end.
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         driver_.reset();
         rt_.reset();
         dir_.reset();
@@ -98,8 +95,6 @@ protected:
     ScriptedRandom& scriptRandom() { return *random_; }
     // The source the fixture installs; a fixture that records draws makes its own.
     virtual std::unique_ptr<ScriptedRandom> makeRandom() { return std::make_unique<ScriptedRandom>(); }
-    // The test makes a callback fail on purpose.
-    void allowSwallowedErrors() { allowSwallowedErrors_ = true; }
 
     // Builds map 1's battle and runs its first frame (the start-up).
     void load(std::uint64_t seed = 7) {
@@ -169,7 +164,6 @@ private:
     std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
     ScriptedRandom* random_ = nullptr;
-    bool allowSwallowedErrors_ = false;
     DataManager* dm_ = nullptr;
     gameEngine* engine_ = nullptr;
     LevelData* record_ = nullptr;

@@ -78,9 +78,7 @@ protected:
     }
     void endRun() {
         // Every callback of the run ran to its end.
-        if (rt_) {
-            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
-        }
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         engine_ = nullptr;
         driver_.reset();
         rt_.reset();

@@ -27,9 +27,7 @@ namespace {
 class HudLayoutTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        if (rt_) {
-            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
-        }
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         driver_.reset();
         rt_.reset();
     }

@@ -101,9 +101,7 @@ protected:
                                                       {"sound_off_up", {2, 1}}});
     }
     void TearDown() override {
-        if (rt_) {
-            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
-        }
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         driver_.reset();
         rt_.reset();
         std::error_code ec;

@@ -30,7 +30,7 @@ protected:
         driver_.step();
         barNode_->setActive(false);  // hidden until the first hit, as the unit does
     }
-    void TearDown() override { EXPECT_EQ(td_test::callbackErrors(rt_.log()), std::vector<std::string>{}); }
+    void TearDown() override { td_test::expectNoCallbackErrors(rt_.log()); }
 
     // What the unit does on a hit that leaves `fraction` of its health.
     void hit(float fraction) {

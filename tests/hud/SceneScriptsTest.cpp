@@ -48,7 +48,7 @@ namespace {
 
 class ScriptTest : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(td_test::callbackErrors(rt.log()), std::vector<std::string>{}); }
+    void TearDown() override { td_test::expectNoCallbackErrors(rt.log()); }
     eng::Camera& mainCamera(float size = 5.0f) {
         eng::Node& n = rt.createNode("Main Camera");
         n.setTag("MainCamera");

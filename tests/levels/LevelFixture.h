@@ -52,9 +52,7 @@ protected:
         rt_ = std::make_unique<eng::HeadlessRuntime>(options);
     }
     void TearDown() override {
-        if (rt_) {
-            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
-        }
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         rt_.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

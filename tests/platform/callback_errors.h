@@ -3,6 +3,8 @@
 // The runtime goes on with the frame after one, so a test that only looks at
 // the game's state would not see the fault: fixtures check this list is empty.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,11 @@ inline std::vector<std::string> callbackErrors(const eng::Log& log) {
             (e.text.find("\" failed: ") != std::string::npos || e.text.find("\" ended with an error: ") != std::string::npos))
             out.push_back(e.text);
     return out;
+}
+
+// Fails the test, naming each one, when a callback or a routine threw.
+inline void expectNoCallbackErrors(const eng::Log& log) {
+    EXPECT_EQ(callbackErrors(log), std::vector<std::string>{}) << "a callback or a routine threw";
 }
 
 }  // namespace td_test

@@ -33,9 +33,7 @@ protected:
         startRun();
     }
     void TearDown() override {
-        if (rt_) {
-            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
-        }
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         driver_.reset();
         rt_.reset();
         std::error_code ec;

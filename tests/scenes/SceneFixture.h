@@ -54,9 +54,7 @@ protected:
 
     // The run ends as the game closes; every callback of it ran to its end.
     void endRun() {
-        if (rt_) {
-            EXPECT_EQ(td_test::callbackErrors(rt_->log()), std::vector<std::string>{});
-        }
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         driver_.reset();
         rt_.reset();
     }
