@@ -18,6 +18,7 @@
 
 #include "app/HeadlessRun.h"
 #include "content/GameContent.h"
+#include "platform/headless.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
 
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     rt.log().setEcho(true);
     content::registerGameContent(rt);
     rt.loadSceneNow(content::kFirstScene);

@@ -1,5 +1,6 @@
 #include "content/battle/BattleScene.h"
 
+#include "battle/BattleHud.h"
 #include "battle/Explosion.h"
 #include "battle/LevelData.h"
 #include "battle/MapView.h"
@@ -88,6 +89,7 @@ void buildMap(eng::Runtime& rt) {
     camera.setOrthographicSize(mapview::kMapHeight / 2.0f);
     camera.setNearClip(0.3f);
     camera.setFarClip(100.0f);
+    camera.setCullingMask(~kHudLayerMask);  // the HUD camera shows the HUD
     // Scrolling and zoom keep the view inside the map.
     cam.addComponent<DragObject>();
     cam.addComponent<DragObjectZoom>();
