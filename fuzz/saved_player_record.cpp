@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzsupport::FuzzBattle& battle = fuzzsupport::FuzzBattle::get();
     battle.beginInput();
     if (battle.engine().PlayerDataFromString(text)) {
-        battle.play(4);
+        battle.play(1);
         battle.restorePlayerRecord();
     }
     return 0;

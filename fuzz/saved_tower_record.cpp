@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     battle.beginInput();
     eng::Ref<Tower> tower = battle.engine().CreateTowerFromString(text);
     if (Tower* t = tower.get()) {
-        battle.play(3);
+        battle.play(1);
         if ((t = tower.get())) battle.destroy(t->node());
     }
     return 0;

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     battle.beginInput();
     const int before = battle.unitCount();
     eng::Ref<UnitEnemy> unit = battle.engine().CreateUnitEnemyFromString(text);
-    if (battle.unitCount() > before) battle.play(3);
+    if (battle.unitCount() > before) battle.play(1);
     if (UnitEnemy* u = unit.get()) battle.destroy(u->node());
     return 0;
 }

@@ -144,7 +144,14 @@ TEST_F(PlayerDataTest, UserDataStringOfUnexpectedShapeChangesOnlyWhatParses) {
         {"difficulty inf", "6|True|-inf|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.7f); }},
         {"difficulty too large", "6|True|1e99|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.7f); }},
         {"difficulty with a comma", "6|True|0,9|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.7f); }},
-        {"difficulty matching none", "6|True|0.75|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.75f); }},
+        // Only the game's three values are taken: these would make enemies
+        // harmless or unbeatable, or (written back as "1e-05") break the
+        // string at its "-" on the next cloud save.
+        {"difficulty matching none", "6|True|0.75|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.7f); }},
+        {"difficulty 0", "6|True|0|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.7f); }},
+        {"difficulty tiny", "6|True|0.00001|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.7f); }},
+        {"difficulty huge", "6|True|3e38|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.7f); }},
+        {"difficulty hard taken", "6|True|0.9|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.9f); }},
         {"bytes that are no text", std::string(kNotText, sizeof kNotText - 1),
          [](DataManager& d) {
              EXPECT_EQ(d.levelDifficultyValue, 0.4f);
