@@ -112,19 +112,67 @@ Figures killWhileSaving(const char* kind, int kills, unsigned seed) {
     double saveMicros = 3000, startMicros = 300000;  // running means
     int saves = 0, starts = 0;
 
+    // Checks what a start read back; false (with a failure) when it is not
+    // the last completed save, or the one in flight.
+    auto checkStart = [&](const std::string& line, int& g) {
+        std::istringstream words(line);
+        std::string word, state, why;
+        words >> word >> g >> state;
+        std::getline(words, why);
+        if (word != "start" || g < 0) {
+            ADD_FAILURE() << "not a start line: " << line;
+            return false;
+        }
+        if (state == "torn") {
+            ADD_FAILURE() << "save " << g << " came back torn:" << why;
+            return false;
+        }
+        if (state == "clean") {
+            ++f.cleanStarts;
+            if (lastDone != 0) {
+                ADD_FAILURE() << "save " << lastDone << " was lost";
+                return false;
+            }
+        } else if (g != lastDone) {
+            if (g != lastBegun || lastBegun != lastDone + 1) {
+                ADD_FAILURE() << "read save " << g << "; the last complete one was " << lastDone;
+                return false;
+            }
+            ++f.inFlightKept;  // killed after its commit, before it said so
+        }
+        lastDone = lastBegun = g;
+        return true;
+    };
+    // Takes in what the game said before a kill landed.
+    auto drain = [&](SavingGame& game, bool started) {
+        for (std::optional<std::string> l; (l = game.line(500));) {
+            int n = 0;
+            if (!started) {
+                started = true;
+                if (!checkStart(*l, n)) return false;
+            } else if (std::sscanf(l->c_str(), "begin %d", &n) == 1) {
+                lastBegun = n;
+            } else if (std::sscanf(l->c_str(), "done %d", &n) == 1) {
+                lastDone = n;
+            }
+        }
+        return true;
+    };
+
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE(std::string(kind) + " run " + std::to_string(k + 1));
         SavingGame game(kind, folder.path());
         const auto began = Clock::now();
 
-        // One run in twenty is killed while it starts (reading the last
-        // save, continuing the battle, writing what a start writes).
+        // One run in twenty is killed at a random moment of its start
+        // (reading the last save, continuing the battle, writing what a
+        // start writes) or just after it.
         if (rng() % 20 == 0 && starts > 0) {
             std::this_thread::sleep_for(
                 std::chrono::microseconds(std::uniform_int_distribution<int>(0, static_cast<int>(startMicros))(rng)));
             std::string how;
-            const bool killed = game.killNow(how);
-            if (!killed) ADD_FAILURE() << "the game " << how << " while it started";
+            if (!game.killNow(how)) ADD_FAILURE() << "the game " << how << " while it started";
+            if (!drain(game, false)) return f;
             ++f.kills;
             ++f.duringStart;
             continue;
@@ -140,34 +188,8 @@ Figures killWhileSaving(const char* kind, int kills, unsigned seed) {
         const double startTook = std::chrono::duration<double, std::micro>(Clock::now() - began).count();
         startMicros = (startMicros * starts + startTook) / (starts + 1);
         ++starts;
-
-        std::istringstream words(*start);
-        std::string word, state, why;
-        int g = -1;
-        words >> word >> g >> state;
-        std::getline(words, why);
-        if (word != "start" || g < 0) {
-            ADD_FAILURE() << "not a start line: " << *start;
-            return f;
-        }
-        if (state == "torn") {
-            ADD_FAILURE() << "save " << g << " came back torn:" << why;
-            return f;
-        }
-        if (state == "clean") {
-            ++f.cleanStarts;
-            if (lastDone != 0) {
-                ADD_FAILURE() << "save " << lastDone << " was lost";
-                return f;
-            }
-        } else if (g != lastDone) {
-            if (g != lastBegun || lastBegun != lastDone + 1) {
-                ADD_FAILURE() << "read save " << g << "; the last complete one was " << lastDone;
-                return f;
-            }
-            ++f.inFlightKept;  // killed after its commit, before it said so
-        }
-        lastDone = lastBegun = g;
+        int g = 0;
+        if (!checkStart(*start, g)) return f;
 
         // Some saves complete, then the kill lands at a random moment of
         // the next one (or just after it).
@@ -202,12 +224,7 @@ Figures killWhileSaving(const char* kind, int kills, unsigned seed) {
             ADD_FAILURE() << "the game stopped saving (" << how << ")";
             return f;
         }
-        // What it said before the kill landed.
-        for (std::optional<std::string> l; (l = game.line(200));) {
-            int n = 0;
-            if (std::sscanf(l->c_str(), "begin %d", &n) == 1) lastBegun = n;
-            if (std::sscanf(l->c_str(), "done %d", &n) == 1) lastDone = n;
-        }
+        if (!drain(game, true)) return f;
         ++f.kills;
         ++f.duringSave;
     }
