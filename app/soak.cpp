@@ -220,7 +220,9 @@ Outcome playBattle(int map, const std::string& difficulty, std::uint64_t seed) {
         out.wave = e->CurrentWave;
         out.waves = e->CountWaves;
         out.ticks = e->gameGlobalTime;
-        out.towers = static_cast<int>(rt.findAllByTag("Tower").size());
+        // The towers standing when the battle was saved (a lost battle takes
+        // its towers away at the end).
+        if (!out.ended) out.towers = std::max(out.towers, static_cast<int>(rt.findAllByTag("Tower").size()));
         for (const eng::LogEntry& entry : rt.log().entries())
             if (entry.level == eng::LogLevel::Error ||
                 (entry.level == eng::LogLevel::Warning && entry.text.find("Saved battle") != std::string::npos))
@@ -247,8 +249,8 @@ struct Run {
 [[noreturn]] void child(const Run& r, std::uint64_t seed, int fd) {
     const Outcome o = playBattle(r.map, r.difficulty, seed);
     std::string line = (o.ended ? (o.won ? "won" : "lost") : std::string("unfinished")) + " at wave " +
-                       std::to_string(o.wave) + "/" + std::to_string(o.waves) + " after " + std::to_string(o.ticks) +
-                       " ticks, " + std::to_string(o.towers) + " towers, " + std::to_string(o.saves) +
+                       std::to_string(std::min(o.wave, o.waves)) + "/" + std::to_string(o.waves) + " after " + std::to_string(o.ticks) +
+                       " ticks, " + std::to_string(o.towers) + " towers at the last save, " + std::to_string(o.saves) +
                        " saves and continues, " + std::to_string(o.problems.size()) + " errors";
     if (!o.residentAtContinue.empty()) {
         const auto [lo, hi] = std::minmax_element(o.residentAtContinue.begin(), o.residentAtContinue.end());
