@@ -47,7 +47,9 @@ public:
             dup2(fds[1], STDOUT_FILENO);
             close(fds[0]);
             close(fds[1]);
-            execl(TD_SAVE_LOOP_EXE, TD_SAVE_LOOP_EXE, kind, folder.c_str(), static_cast<char*>(nullptr));
+            // TD_SAVE_LOOP points elsewhere (a copy that a rebuild leaves alone).
+            const char* exe = std::getenv("TD_SAVE_LOOP") ? std::getenv("TD_SAVE_LOOP") : TD_SAVE_LOOP_EXE;
+            execl(exe, exe, kind, folder.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
