@@ -13,8 +13,8 @@
 // (a sanitizer report or a leak).
 //
 // The defence builds what the map allows near each road, at points beside
-// the lanes, one tower type after the other, as money comes in, and
-// upgrades its towers once every point has been tried.
+// the lanes (the middle of each road first), one tower type after the
+// other, as money comes in, and upgrades its towers with what is left.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,23 +66,31 @@ long residentKb() {
 
 class Defence {
 public:
-    // Points beside every lane of every road, from each road's start on.
+    // Points beside the first lane of every road, on the map, the middle
+    // of each road first (every unit of the road walks past it).
     void plan(const LevelData& record) {
         if (!spots_.empty()) return;
         for (std::size_t k = 0; k < record.IsTowers.size() && k < 6; ++k)
             if (record.IsTowers[k] != -1) types_.push_back(gameEngine::TOWER_MACHINE_GUN + static_cast<int>(k));
         std::vector<std::vector<eng::Vec2>> perRoad;
         for (const auto& road : record.PathMap) {
-            std::vector<eng::Vec2> spots;
             const std::vector<eng::Vec2>& lane = road[0].PointsPath;
-            for (std::size_t i = 6; i + 1 < lane.size(); i += 12) {
+            std::vector<std::pair<std::size_t, eng::Vec2>> spots;  // with the lane point's distance from the middle
+            for (std::size_t i = 0; i + 1 < lane.size(); i += 8) {
                 const eng::Vec2 a = lane[i], b = lane[i + 1];
                 const float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
                 if (!(len > 0.0f)) continue;
-                for (float side : {90.0f, -90.0f, 140.0f, -140.0f})
-                    spots.push_back({a.x - dy / len * side, a.y + dx / len * side});
+                for (float side : {80.0f, -80.0f, 130.0f, -130.0f}) {
+                    const eng::Vec2 p{a.x - dy / len * side, a.y + dx / len * side};
+                    if (p.x < 60.0f || p.y < 60.0f || p.x > 1988.0f || p.y > 1476.0f) continue;
+                    const std::size_t mid = lane.size() / 2;
+                    spots.push_back({i > mid ? i - mid : mid - i, p});
+                }
             }
-            perRoad.push_back(std::move(spots));
+            std::stable_sort(spots.begin(), spots.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+            std::vector<eng::Vec2> points;
+            for (const auto& sp : spots) points.push_back(sp.second);
+            perRoad.push_back(std::move(points));
         }
         // The roads' spots interleaved, so every road is defended early.
         for (std::size_t i = 0;; ++i) {
@@ -95,23 +103,26 @@ public:
 
     void act(gameEngine& e) {
         if (types_.empty() || e.isEndLevel) return;
-        for (int tries = 0; tries < 4 && next_ < spots_.size(); ++tries) {
+        for (int tries = 0; tries < 40 && next_ < spots_.size(); ++tries) {
             const int type = types_[built_ % types_.size()];
-            if (e.MoneyCount < gameEngine::priceOf(type)) return;
+            if (e.MoneyCount < gameEngine::priceOf(type)) break;
             const towerbuild::Outcome o = towerbuild::buildAt(e, type, spots_[next_]);
-            if (o.verdict == towerbuild::Verdict::NotEnoughMoney) return;
+            if (o.verdict == towerbuild::Verdict::NotEnoughMoney) break;
             ++next_;
             if (o.verdict == towerbuild::Verdict::Accepted) {
                 ++built_;
                 return;
             }
         }
-        if (next_ < spots_.size()) return;
-        // Every spot tried: upgrades, through the tower panel.
+        // Money left over, or every spot tried: an upgrade, through the
+        // tower panel, once a few towers stand.
+        if (built_ < 4 && next_ < spots_.size()) return;
+        // A new tower comes first while spots are left.
+        const int reserve = next_ < spots_.size() ? gameEngine::priceOf(types_[built_ % types_.size()]) : 0;
         for (eng::Node* n : e.runtime().findAllByTag("Tower")) {
             Tower* t = n->getComponent<Tower>();
             if (!t || !t->isEnable || t->isRemove || t->isUpgrade != Tower::UPGRADE_STATUS_FREE ||
-                t->isEnableAbility || t->UpgradeStage >= t->MaxUpgradeValue || e.MoneyCount < t->PriceUpgrade)
+                t->isEnableAbility || t->UpgradeStage >= t->MaxUpgradeValue || e.MoneyCount < t->PriceUpgrade + reserve)
                 continue;
             e.selectedTower = nullptr;
             e.selectedTowerHandler(t->myTransform);
