@@ -77,10 +77,11 @@ std::string pngDataProblem(std::span<const std::uint8_t> bytes) {
     std::vector<std::uint8_t> data;
     std::uint64_t raw = 0;
     bool header = false, headerless = false;
-    while (at + 12 <= bytes.size()) {
+    // Every chunk header the decoder could read: its length and type.
+    while (at + 8 <= bytes.size()) {
         const std::uint32_t length = bigEndian32(bytes.data() + at);
         const std::uint8_t* type = bytes.data() + at + 4;
-        if (length > bytes.size() - at - 12) return "a chunk runs past the end of the file";
+        if (length > bytes.size() - at - 8) return "a chunk runs past the end of the file";
         const std::uint8_t* body = type + 4;
         if (std::memcmp(type, "IHDR", 4) == 0 && length == 13 && !header) {
             header = true;
@@ -92,7 +93,7 @@ std::string pngDataProblem(std::span<const std::uint8_t> bytes) {
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             break;
         }
-        at += 12 + static_cast<std::size_t>(length);
+        at += 12 + static_cast<std::size_t>(length);  // past the end when the CRC is cut off
     }
     if (!header || raw == 0 || data.empty()) return {};  // refused by the decoder on its own
     // A little room past the rows for encoders that leave bytes behind.
