@@ -270,9 +270,17 @@ void DataManager::UserDataFromString(std::string_view sData) {
     if (auto v = header.tryBool(1)) isAllOpenLevels = *v;
     if (auto v = header.tryBool(3)) isMusic = *v;
     if (auto v = header.tryBool(4)) isSound = *v;
-    // Only a difficulty the writer can give back the same way (a negative
-    // one cannot come from a whole string: its "-" would have split it).
-    if (auto v = header.tryFloat(2); v && std::isfinite(*v) && *v >= 0.0f) levelDifficultyValue = *v == 0.0f ? 0.0f : *v;
+    // The game only ever writes one of the three difficulty values; any
+    // other did not come from it (0 or 1e-30 would make every enemy
+    // harmless, 1e30 unbeatable, and a tiny value written back in exponent
+    // form would break the string at its "-").
+    if (auto v = header.tryFloat(2)) {
+        if (*v == DifficultyEasy || *v == DifficultyMedium || *v == DifficultyHard)
+            levelDifficultyValue = *v;
+        else
+            log().warning("Player data: cloud difficulty " + std::string(header.field(2)) +
+                          " is none of the game's three; the current one is kept");
+    }
     if (auto v = header.tryInt(5)) {
         if (validLevel(*v))
             currentlevel = *v;
