@@ -1,22 +1,7 @@
 #include "content/GameContent.h"
 
-#include "content/PlayerDataTemplate.h"
-#include "playerdata/DataManager.h"
-
 namespace content {
 
-namespace {
-// The start of a run: the player data is found or made before anything else.
-void buildBoot(eng::Runtime& rt) {
-    struct Boot : eng::Component {
-        void onCreate() override {
-            if (!DataManager::FindOrCreate(runtime(), playerDataTemplate())) DataManager::ReportNotCreated(runtime());
-        }
-    };
-    rt.createNode("Boot").addComponent<Boot>();
-}
-}  // namespace
-
-void registerGameContent(eng::Runtime& rt) { rt.registerScene(kFirstScene, buildBoot); }
+void registerGameContent(eng::Runtime& rt) { registerFlowScenes(rt); }
 
 }  // namespace content

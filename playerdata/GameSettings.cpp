@@ -24,6 +24,7 @@ GameSettings makeSettings() {
     s.achievementHard = placeholders("achievement_hard");
     s.storeLinkQx2 = "";
     s.storeLinkQx3 = "";
+    s.webSiteUrl = "";
     return s;
 }
 }  // namespace

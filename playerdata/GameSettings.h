@@ -23,9 +23,12 @@ struct GameSettings {
     // Game-services identifiers, element n - 1 for level n; all distinct.
     LevelIds leaderboardEasy, leaderboardMedium, leaderboardHard;
     LevelIds achievementEasy, achievementMedium, achievementHard;
-    // Store pages of the studio's second and third games, opened by the menu.
+    // Store pages of the studio's second and third games, and the game's web
+    // site, opened by the main menu (http or https only; empty: the button
+    // opens nothing).
     std::string storeLinkQx2;
     std::string storeLinkQx3;
+    std::string webSiteUrl;
 };
 
 // The settings this build was made with.
