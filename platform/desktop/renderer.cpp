@@ -17,6 +17,8 @@ namespace {
 
 // Vertices handed to the renderer in one call at most.
 constexpr std::size_t kMaxBatchVertices = 60000;
+// Quads wider or taller than this on screen are drawn in tiles.
+constexpr float kMaxTilePixels = 128.0f;
 // Placeholder pictures are drawn at a power of two between these on their
 // longer side, the smallest that covers their size on screen.
 constexpr int kMinPicture = 16;
@@ -106,14 +108,46 @@ struct FrameRenderer::Batch {
             texture = t;
         }
     }
-    // Corners in order round the edge.
+    // Corners in order round the edge. Large quads go in tiles: SDL's
+    // software renderer maps a texture across a triangle hundreds of pixels
+    // wide with visible errors (a stray copy of part of the picture), and
+    // tiles cost a hardware renderer nothing.
     void quad(SDL_Texture* t, const SDL_FPoint p[4], const SDL_FPoint uv[4], const SDL_Color c[4]) {
         for (int i = 0; i < 4; ++i)
             if (!finite(p[i])) return;
+        const float w = std::max(dist(p[0], p[1]), dist(p[3], p[2]));
+        const float h = std::max(dist(p[1], p[2]), dist(p[0], p[3]));
+        const int nx = std::clamp(static_cast<int>(std::ceil(w / kMaxTilePixels)), 1, 64);
+        const int ny = std::clamp(static_cast<int>(std::ceil(h / kMaxTilePixels)), 1, 64);
+        if (nx > 1 || ny > 1) {
+            tiled(t, p, uv, c, nx, ny);
+            return;
+        }
         use(t, 4);
         const int b = static_cast<int>(vertices.size());
         for (int i = 0; i < 4; ++i) vertices.push_back({p[i], c[i], uv[i]});
         for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(b + i);
+    }
+    void tiled(SDL_Texture* t, const SDL_FPoint p[4], const SDL_FPoint uv[4], const SDL_Color c[4], int nx, int ny) {
+        // Bilinear over the quad: s runs from corner 0 to 1, r from 0 to 3.
+        auto lerpP = [](SDL_FPoint a, SDL_FPoint b, float k) { return SDL_FPoint{a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k}; };
+        auto lerpC = [](SDL_Color a, SDL_Color b, float k) {
+            auto ch = [k](Uint8 x, Uint8 y) { return static_cast<Uint8>(x + (y - x) * k + 0.5f); };
+            return SDL_Color{ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b), ch(a.a, b.a)};
+        };
+        auto at = [&](const auto& v, float s, float r, auto lerp) { return lerp(lerp(v[0], v[1], s), lerp(v[3], v[2], s), r); };
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const float s0 = static_cast<float>(i) / nx, s1 = static_cast<float>(i + 1) / nx;
+                const float r0 = static_cast<float>(j) / ny, r1 = static_cast<float>(j + 1) / ny;
+                const SDL_FPoint tp[4] = {at(p, s0, r0, lerpP), at(p, s1, r0, lerpP), at(p, s1, r1, lerpP), at(p, s0, r1, lerpP)};
+                const SDL_FPoint tu[4] = {at(uv, s0, r0, lerpP), at(uv, s1, r0, lerpP), at(uv, s1, r1, lerpP), at(uv, s0, r1, lerpP)};
+                const SDL_Color tc[4] = {at(c, s0, r0, lerpC), at(c, s1, r0, lerpC), at(c, s1, r1, lerpC), at(c, s0, r1, lerpC)};
+                use(t, 4);
+                const int b = static_cast<int>(vertices.size());
+                for (int k = 0; k < 4; ++k) vertices.push_back({tp[k], tc[k], tu[k]});
+                for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(b + k);
+            }
     }
     void quad(SDL_Texture* t, const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c) {
         const SDL_Color cs[4] = {c, c, c, c};
