@@ -6,8 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "bench/bench_runtime.h"
+#include "platform/camera.h"
+#include "platform/sprites.h"
 
 namespace {
 
@@ -174,5 +179,54 @@ void BM_Battle(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(rt.nodeCount());
 }
 BENCHMARK(BM_Battle)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The render step at battle scale: 300 units with a body and a shadow, 60
+// towers of three sprites, 200 projectiles and 100 labels, seen by a main
+// camera and a HUD camera; one frame's gathering, culling and sorting.
+void BM_RenderStep(benchmark::State& state) {
+    bench::BenchRuntime rt;
+    auto sheet = std::make_shared<eng::SpriteCollection>(
+        "battle", std::vector<eng::SpriteDefinition>{{"unit", {1, 1}}, {"shadow", {1, 1}}, {"tower", {2, 2}},
+                                                     {"turret", {1, 2}}, {"shot", {0.2f, 0.2f}}});
+    eng::Node& main = rt.createNode("Main Camera");
+    main.setPosition({20, 15, -10});
+    main.addComponent<eng::Camera>().setOrthographicSize(16);
+    eng::Node& hud = rt.createNode("HUD Camera");
+    hud.setPosition({1000, 0, -10});
+    hud.addComponent<eng::Camera>().setDepth(1);
+    auto sprite = [&](const char* name, eng::Vec3 at, const char* shows, eng::Node* parent = nullptr) {
+        eng::Node& n = rt.createNode(name, parent);
+        n.setPosition(at);
+        n.addComponent<eng::Sprite>(sheet, shows);
+        return &n;
+    };
+    for (int i = 0; i < 300; ++i) {
+        eng::Node* u = sprite("unit", {static_cast<float>(i % 40), static_cast<float>(i / 40) * 3.0f, -1}, "unit");
+        sprite("shadow", u->position() + eng::Vec3{0.1f, -0.1f, 0.5f}, "shadow", u);
+    }
+    for (int i = 0; i < 60; ++i) {
+        const eng::Vec3 at{2.0f + static_cast<float>(i % 12) * 3.2f, 1.5f + static_cast<float>(i / 12) * 6.0f, -2};
+        eng::Node* t = sprite("tower", at, "tower");
+        sprite("turret", at + eng::Vec3{0, 0, -0.1f}, "turret", t);
+        sprite("base", at + eng::Vec3{0, 0, 0.1f}, "tower", t);
+    }
+    for (int i = 0; i < 200; ++i) sprite("shot", {static_cast<float>(i % 40), static_cast<float>(i % 30), -3}, "shot");
+    for (int i = 0; i < 100; ++i) {
+        eng::Node& label = rt.createNode("label");
+        label.setPosition({1000.0f + static_cast<float>(i % 10), static_cast<float>(i / 10) - 5.0f, -1});
+        label.addComponent<eng::TextMesh>("Health " + std::to_string(i));
+    }
+    eng::HeadlessDriver driver(rt, 60);
+    driver.step();
+    for (auto _ : state) driver.step();
+    const auto& frame = rt.headless().drawing().lastFrame();
+    state.counters["main_items"] = static_cast<double>(frame.cameras.at(0).items.size());
+    state.counters["hud_items"] = static_cast<double>(frame.cameras.at(1).items.size());
+}
+BENCHMARK(BM_RenderStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The cost of objects coming and going: every frame the oldest `churn`
 // objects are destroyed and as many new ones made, among `objects` in all.
 // Each object has two components and one routine, as a unit or a
-// projectile has. The churn cost is the frame with churn minus the frame
-// without it (BM_ChurnFrame at churn 0).
+// projectile has, and all are children of one "Engine" object and share a
+// tag, as the battle's units do. Every run first churns for a while, so the
+// objects lie in memory as they do in a long battle; the churn cost is then
+// the frame with churn minus the frame without it (churn 0).
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -44,7 +46,15 @@ void BM_ChurnFrame(benchmark::State& state) {
     std::deque<eng::Node*> alive;
     for (int i = 0; i < objects; ++i) alive.push_back(&makeObject(rt, engine));
     eng::HeadlessDriver driver(rt, 60);
-    driver.run(2);
+    // A long battle's memory: every object has been replaced a few times.
+    for (int frame = 0; frame < 40; ++frame) {
+        for (int i = 0; i < objects / 10; ++i) {
+            rt.destroy(*alive.front());
+            alive.pop_front();
+            alive.push_back(&makeObject(rt, engine));
+        }
+        driver.step();
+    }
     for (auto _ : state) {
         for (int i = 0; i < churn; ++i) {
             rt.destroy(*alive.front());

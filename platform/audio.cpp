@@ -31,7 +31,7 @@ void AudioSource::playOneShot(const AudioClipRef& clip, float volumeScale) {
     if (!clip || !activeNow()) return;
     const std::int64_t now = time().realMicros();
     std::erase_if(oneShotEnds_, [now](std::int64_t end) { return end <= now; });
-    oneShotEnds_.push_back(now + micros(clip->length));
+    oneShotEnds_.push_back(addMicros(now, micros(clip->length)));
     runtime().service<Audio>().started(*this, *clip, volume_ * volumeScale, true);
 }
 

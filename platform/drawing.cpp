@@ -60,13 +60,22 @@ void Renderer::fillCommon(DrawCommon& d) const {
     d.order = creationOrder();
 }
 
+Bounds Renderer::boxOf(const DrawTransform& t, Vec2 size) {
+    const Vec3 half{size.x * 0.5f * t.scale.x, size.y * 0.5f * t.scale.y, 0.0f};
+    if (t.rotation == Quat::identity()) return {t.position, {std::fabs(half.x), std::fabs(half.y), 0.0f}};
+    const Vec3 a = t.rotation.rotate({half.x, half.y, 0.0f});
+    const Vec3 b = t.rotation.rotate({half.x, -half.y, 0.0f});
+    return {t.position, {std::max(std::fabs(a.x), std::fabs(b.x)), std::max(std::fabs(a.y), std::fabs(b.y)),
+                         std::max(std::fabs(a.z), std::fabs(b.z))}};
+}
+
 bool MeshRenderer::record(RenderFrame& frame, RenderRecord& out) const {
     MeshDraw m;
     fillCommon(m);
     m.size = size_;
     out.kind = DrawKind::Mesh;
     out.index = static_cast<std::uint32_t>(frame.meshes.size());
-    out.box = bounds();
+    out.box = boxOf(m.transform, size_);
     frame.meshes.push_back(std::move(m));
     return true;
 }

@@ -86,6 +86,10 @@ public:
 protected:
     // The record fields every kind shares, taken from this renderer.
     void fillCommon(DrawCommon& d) const;
+    // The world box of a rectangle of `size` centred in the x-y plane of the
+    // object placed by `t` (for culling: from the transform already worked
+    // out, without a second walk up the parents).
+    static Bounds boxOf(const DrawTransform& t, Vec2 size);
 
 private:
     Material material_;

@@ -85,7 +85,7 @@ void gatherRenderFrame(Runtime& rt, const std::vector<Component*>& renderers, co
 
     std::vector<const Camera*> live;
     for (Component* c : cameras)
-        if (c->isActiveAndEnabled()) live.push_back(static_cast<const Camera*>(c));
+        if (c && c->isActiveAndEnabled()) live.push_back(static_cast<const Camera*>(c));
     std::stable_sort(live.begin(), live.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     frame.cameras.resize(live.size());
     for (std::size_t i = 0; i < live.size(); ++i) {
@@ -101,7 +101,7 @@ void gatherRenderFrame(Runtime& rt, const std::vector<Component*>& renderers, co
     std::vector<Seen> seen;
     seen.reserve(renderers.size());
     for (Component* c : renderers) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c || !c->isActiveAndEnabled()) continue;
         const auto& r = static_cast<const Renderer&>(*c);
         Seen s;
         if (!r.record(frame, s.record)) continue;

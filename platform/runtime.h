@@ -96,6 +96,13 @@ namespace eng {
 
 class Runtime;
 class Node;
+class Component;
+
+namespace detail {
+struct RoutineTask;
+Node* attachedNode(const Component& c);
+[[noreturn]] void componentNotAttached();
+}  // namespace detail
 
 class Component {
 public:
@@ -104,7 +111,12 @@ public:
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
-    Node& node() const { return *node_; }
+    // Its object. Asking a component that is not attached yet (in its own
+    // constructor) is a programming error: RefError is thrown.
+    Node& node() const {
+        if (!node_) detail::componentNotAttached();
+        return *node_;
+    }
     Runtime& runtime() const;
 
     bool enabled() const { return enabled_; }
@@ -149,12 +161,19 @@ protected:
 private:
     friend class Runtime;
     friend class Node;
+    friend Node* detail::attachedNode(const Component& c);
+    friend ObjectArg detail::objectOf(Component& c);
     Node* node_ = nullptr;
     std::uint64_t order_ = 0;     // creation order across the whole run
+    std::vector<detail::RoutineTask*> routines_;  // running, in the order started
+    std::uint32_t slot_ = 0;      // place in the runtime's list of components
+    std::uint32_t drawSlot_ = 0;  // place in its list of renderers or cameras
+    std::uint32_t startSlot_ = 0; // place in the start queue while queued
     DrawRole drawRole_ = DrawRole::None;
     bool enabled_ = true;
     bool created_ = false;        // onCreate has run
     bool live_ = false;           // onEnable ran and onDisable has not since
+    bool doomed_ = false;         // its object's destroy has been requested
     bool started_ = false;
     bool startQueued_ = false;
 };
@@ -178,7 +197,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     // The layer (0 to 31) cameras choose what they show by; 0 unless set.
     // A value outside 0..31 is logged and ignored.
@@ -186,7 +205,9 @@ public:
     void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Active itself and every parent up to the root (kept up to date as
+    // objects are activated and parented, not walked each time).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     bool destroyRequested() const { return destroyRequested_; }
 
@@ -210,7 +231,10 @@ public:
     Node* parent() const { return parent_; }
     // keepWorld: the world position, rotation and scale stay as they were.
     void setParent(Node* parent, bool keepWorld = true);
-    const std::vector<Node*>& children() const { return children_; }
+    const std::vector<Node*>& children() const {
+        if (childHoles_) closeChildHoles();
+        return children_;
+    }
     // Direct child by name, or null.
     Node* findChild(std::string_view name) const;
     Node* root();
@@ -253,22 +277,34 @@ private:
     void attachComponent(std::unique_ptr<Component> c);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    void addChild(Node& child);
+    void removeChild(Node& child);
+    void closeChildHoles() const;
 
     Runtime* runtime_;
-    std::shared_ptr<detail::Life> life_ = std::make_shared<detail::Life>();
+    detail::SlotHandle handle_;  // what references to this object hold
     std::string name_;
     std::string tag_ = "Untagged";
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
+    // Children in sibling order. A child that leaves leaves a hole, closed
+    // before anyone reads the list (or once holes are half of it), so that
+    // many children leaving costs what they are, not what stays.
+    mutable std::vector<Node*> children_;
+    mutable std::uint32_t childHoles_ = 0;
+    std::uint32_t childSlot_ = 0;  // place in the parent's children_
+    std::uint32_t tagSlot_ = 0;    // place in the runtime's list of its tag
     std::vector<std::unique_ptr<Component>> components_;
     std::uint64_t order_ = 0;
+    std::size_t slot_ = 0;  // place in the runtime's list of objects
     std::uint8_t layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
-    bool dead_ = false;  // destroyed; freed when the runtime compacts
+    bool destroying_ = false;  // its destroy callbacks have begun
+    bool dead_ = false;        // destroyed; freed at the end of the destruction step
     bool keep_ = false;
 };
 
@@ -314,10 +350,6 @@ std::size_t serviceKey() {
 }
 }  // namespace detail
 
-namespace detail {
-struct RoutineTask;
-}
-
 class Runtime {
 public:
     Runtime();
@@ -344,7 +376,8 @@ public:
     std::vector<Node*> findAllByTag(std::string_view tag) const;
     template <class T>
     T* findComponent() const;  // first enabled component of type T on an active object
-    std::size_t nodeCount() const { return nodes_.size(); }
+    // Objects not yet destroyed (those whose destroy is requested included).
+    std::size_t nodeCount() const { return liveNodes_; }
 
     // Scenes ----------------------------------------------------------------
     using SceneBuilder = std::function<void(Runtime&)>;
@@ -405,30 +438,47 @@ public:
     // Internals used by Node, Component and routines.
     void componentAdded(Component& c);
     void setComponentEnabled(Component& c, bool on);
-    void nodeActivated(Node& n, bool active);
     RoutineId startRoutine(Component& owner, Routine routine);
     void stopRoutine(Component& owner, RoutineId id);
-    void stopRoutines(const Component& owner);
+    void stopRoutines(Component& owner);
+    void routineEnded(detail::RoutineTask& task);
     bool inEndOfFramePass() const { return inEndOfFrame_; }
     // Renderer components whose objects are not yet destroyed, in creation order.
-    const std::vector<Component*>& rendererComponents() const { return renderers_; }
+    std::vector<Component*> rendererComponents() const;
 
 private:
     friend class Node;
+    // Counts a callback or a builder on the stack, so that what must not
+    // happen in the middle of one (a scene switch) waits.
+    struct Busy {
+        explicit Busy(int& depth) : depth_(depth) { ++depth_; }
+        ~Busy() { --depth_; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+        int& depth_;
+    };
+    template <class F>
+    void call(Component& c, const char* what, F&& f);
+    void callFailed(Component& c, const char* what, const char* error);
+    void activityChanged(Node& top);
+    void retag(Node& n, const std::string& from);
+    void wakeBuilt();
+    void compactRoutines();
+    void runTask(detail::RoutineTask& t);
+    void compactLists();
+    void freeNode(Node& n);
     void runStartPass();
     void runFixedStep();
     void runFramePasses();
     void resumeRoutines(bool endOfFrame);
     void processDestruction();
-    void destroyNow(Node& node);
+    void destroyNow(Node& root, std::vector<Node*>& dead);
     void switchScene(const std::string& name);
     void endOfFrameWork();
     void advanceBackgroundLoads();
-    void wakeAfterBuild(std::size_t firstNode);
     void wakeNode(Node& n);
     void wakeComponent(Component& c);
     void sleepComponent(Component& c);
-    void compact();
     bool callable(const Component& c) const;
     template <class F>
     void forEachStarted(F&& f);
@@ -439,17 +489,44 @@ private:
 
     Log log_;
     Time time_;
-    std::vector<std::unique_ptr<Node>> nodes_;          // creation order
-    std::vector<Component*> components_;                 // creation order
-    std::vector<Component*> startQueue_;
-    std::vector<Component*> renderers_;                  // creation order
-    std::vector<Component*> cameras_;                    // creation order
+    // Objects and components in creation order. A destroyed one leaves a
+    // hole (null) that a later compaction closes, so that destroying costs
+    // what is destroyed, not what exists.
+    std::vector<std::unique_ptr<Node>> nodes_;
+    std::vector<Component*> components_;
+    std::vector<Component*> renderers_;
+    std::vector<Component*> cameras_;
+    std::size_t nodeHoles_ = 0;
+    std::size_t componentHoles_ = 0;
+    std::size_t rendererHoles_ = 0;
+    std::size_t cameraHoles_ = 0;
+    std::size_t liveNodes_ = 0;
+    std::vector<Component*> startQueue_;                 // waiting for onStart
+    std::vector<Component*> pendingWake_;                // added or activated during a build
+    // Objects by tag, each list in creation order ("Untagged" is not kept).
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Each list keeps holes like the list of objects.
+    struct TagList {
+        std::vector<Node*> nodes;
+        std::size_t holes = 0;
+    };
+    std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tags_;
+    // Running routines in the order they were started (an ended one leaves
+    // a hole); each owner also lists its own.
     std::vector<std::unique_ptr<detail::RoutineTask>> routines_;
+    std::size_t routineHoles_ = 0;
+    std::vector<Node*> destroyQueue_;                    // requested, not yet destroyed
     struct Delayed {
         NodeRef node;
         std::int64_t dueScaledMicros;
+        std::uint64_t sequence;
     };
-    std::vector<Delayed> delayed_;
+    std::vector<Delayed> delayed_;                       // a heap, soonest first
+    std::uint64_t delayedSequence_ = 0;
+    std::size_t delayedPruneAt_ = 64;
     std::unordered_map<std::string, SceneBuilder> scenes_;
     std::string activeScene_;
     std::string pendingScene_;
@@ -463,8 +540,9 @@ private:
     std::uint64_t nextOrder_ = 1;
     std::uint64_t nextRoutine_ = 1;
     int building_ = 0;          // >0 while a scene or template builder runs
-    bool destroyPending_ = false;
-    bool componentsRemoved_ = false;
+    int callDepth_ = 0;         // callbacks and builders on the stack
+    bool inFrame_ = false;
+    bool destroying_ = false;   // the destruction step runs
     int backgroundLoadFrames_ = 5;
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;
@@ -477,17 +555,25 @@ private:
 
 inline NodeRef::NodeRef(Node* node) {
     if (node) {
-        life_ = node->life_;
-        node_ = node;
+        index_ = node->handle_.index;
+        generation_ = node->handle_.generation;
     }
 }
 
+inline Node* detail::attachedNode(const Component& c) { return c.node_; }
+
 template <class T>
-Ref<T>::Ref(T* component) {
-    if (component) {
-        life_ = NodeRef(&component->node()).life_;
-        ptr_ = component;
-    }
+Ref<T>::Ref(T* component) : node_(component ? detail::attachedNode(*component) : nullptr), ptr_(component) {}
+
+inline ObjectArg detail::objectOf(Component& c) { return ObjectArg{NodeRef(c.node_), &c}; }
+
+template <class R>
+R detail::componentAs(const ObjectArg& o) {
+    using T = std::remove_pointer_t<decltype(std::declval<R>().get())>;
+    Node* n = o.node.get();
+    if (!n) return R();
+    if (o.component) return R(dynamic_cast<T*>(o.component));
+    return R(n->template getComponent<T>());
 }
 
 inline Runtime& Component::runtime() const { return node_->runtime(); }
@@ -531,7 +617,7 @@ void Node::collectInChildren(std::vector<T*>& out, bool includeInactive, bool fi
             if (firstOnly) return;
         }
     }
-    for (const Node* child : children_) {
+    for (const Node* child : children()) {
         child->collectInChildren(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty()) return;
     }
@@ -561,7 +647,8 @@ T* Node::getComponentInParent() const {
 template <class T>
 T* Runtime::findComponent() const {
     for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && callable(*c)) return t;
+        if (c && callable(*c))
+            if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
 }
 

@@ -87,7 +87,7 @@ bool Sprite::record(RenderFrame& frame, RenderRecord& out) const {
     d.color = color_;
     out.kind = DrawKind::Sprite;
     out.index = static_cast<std::uint32_t>(frame.sprites.size());
-    out.box = bounds();
+    out.box = boxOf(d.transform, d.shownSize);
     frame.sprites.push_back(std::move(d));
     return true;
 }

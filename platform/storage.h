@@ -52,7 +52,10 @@ public:
     // Points the data folder elsewhere from now on. Services that already
     // opened their files keep them.
     void setDataDir(std::filesystem::path dir);
-    // Creates the folder when missing; false (logged) when it cannot.
+    // Creates the folder when missing; false (logged) when it cannot. The
+    // first time a folder is opened, temporary files that atomic writes of
+    // a process no longer running left behind (it was killed mid-write) are
+    // removed.
     bool ensureDataDir();
 
     // Longest plain name: room is left for the temporary file's suffix.
@@ -76,15 +79,18 @@ public:
     // The folder the environment points to (steps 2 to 5 above).
     static std::filesystem::path dataDirFromEnvironment(Log* log = nullptr);
 
-    // Writes `bytes` to `path` through a temporary file in the same folder,
-    // flushed to disk, then renamed over `path`. False with `error` set on
-    // failure; the old file is then untouched.
+    // Writes `bytes` to `path` through a temporary file in the same folder
+    // (".<name>.tmp-<process id>-<count>"), flushed to disk, then renamed
+    // over `path`. False with `error` set on failure; the old file is then
+    // untouched.
     static bool writeFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                                 std::string* error = nullptr);
 
 private:
+    void removeStaleTemporaryFiles();
     Log& log_;
     std::filesystem::path dir_;
+    std::filesystem::path swept_;  // the folder whose stale files are gone
 };
 
 }  // namespace eng

@@ -227,10 +227,18 @@ void DataManager::deleteSaveStateData() { prefs().deleteKey(GenerateKeySave() + 
 
 std::string DataManager::UserDataToString() const {
     textrecord::Writer header;
-    header.add(6)
-        .add(isAllOpenLevels)
-        .add(levelDifficultyValue)
-        .add(isMusic)
+    header.add(6).add(isAllOpenLevels);
+    // The difficulty in plain decimal: a tiny one written with an exponent
+    // ("1e-05") would hold the "-" that separates the string's pieces, and
+    // the next load would lose everything after it. A negative one (which
+    // no game sets) has no such form and leaves its field empty, which a
+    // reader skips.
+    const float difficulty = levelDifficultyValue == 0.0f ? 0.0f : levelDifficultyValue;  // -0 too
+    if (std::isfinite(difficulty) && difficulty >= 0.0f)
+        header.addPlain(difficulty);
+    else
+        header.addEmpty();
+    header.add(isMusic)
         .add(isSound)
         .add(currentlevel)
         .add(isGPS)
@@ -262,7 +270,9 @@ void DataManager::UserDataFromString(std::string_view sData) {
     if (auto v = header.tryBool(1)) isAllOpenLevels = *v;
     if (auto v = header.tryBool(3)) isMusic = *v;
     if (auto v = header.tryBool(4)) isSound = *v;
-    if (auto v = header.tryFloat(2); v && std::isfinite(*v)) levelDifficultyValue = *v;
+    // Only a difficulty the writer can give back the same way (a negative
+    // one cannot come from a whole string: its "-" would have split it).
+    if (auto v = header.tryFloat(2); v && std::isfinite(*v) && *v >= 0.0f) levelDifficultyValue = *v == 0.0f ? 0.0f : *v;
     if (auto v = header.tryInt(5)) {
         if (validLevel(*v))
             currentlevel = *v;

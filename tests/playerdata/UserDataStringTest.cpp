@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "playerdata/TextRecord.h"
 #include "tests/playerdata/PlayerDataFixture.h"
 
 namespace {
@@ -173,4 +174,51 @@ TEST_F(PlayerDataTest, UserDataStringIsNeverStoredAndRejectedValuesAreLogged) {
 
     dm.UserDataFromString(std::string(DataManager::kMaxUserDataLength + 1, '-'));
     EXPECT_TRUE(rt().log().contains("refused"));
+}
+
+// A tiny difficulty once came back as "1e-05", whose "-" is the string's own
+// separator: the next load reset the difficulty, the level and every array.
+TEST_F(PlayerDataTest, ATinyDifficultyRoundTripsWithEverythingAfterIt) {
+    const std::string body = numbers(21, 100) + repeat("_" + numbers(21, 200), 6);
+    for (const float difficulty : {0.00001f, 1e-30f, 1.4e-45f, 0.0f, 0.75f, 1500.0f, 3.4e38f}) {
+        SCOPED_TRACE(difficulty);
+        startRun();
+        DataManager& first = dataManager();
+        first.UserDataFromString("6|True|0.7|False|True|9|True|-" + body);
+        first.levelDifficultyValue = difficulty;
+        const std::string saved = first.UserDataToString();
+        EXPECT_EQ(saved.find('-'), saved.find("-100|")) << "the only \"-\" is the separator: " << saved.substr(0, 80);
+
+        DataManager& second = rt().createNode("Second").addComponent<DataManager>();
+        second.UserDataFromString(saved);
+        EXPECT_EQ(second.levelDifficultyValue, difficulty);
+        EXPECT_EQ(second.currentlevel, 9);
+        EXPECT_EQ(second.levelState[0], 100);
+        EXPECT_EQ(second.levelHealthHard[20], 220);
+        EXPECT_EQ(second.UserDataToString(), saved);
+    }
+    // Written as the game now writes it, a tiny difficulty loads from the cloud.
+    startRun();
+    DataManager& dm = dataManager();
+    dm.UserDataFromString("6|True|0.00001|False|True|9|True|-" + body);
+    EXPECT_EQ(dm.levelDifficultyValue, 0.00001f);
+    EXPECT_EQ(dm.UserDataToString().substr(0, 32), "6|True|0.00001|False|True|9|True");
+}
+
+// A negative difficulty has no form without the "-": none comes from a
+// cloud string, and one set otherwise leaves its field empty, so the rest of
+// the string stays whole and a reader keeps its own difficulty.
+TEST_F(PlayerDataTest, ANegativeDifficultyIsNeitherTakenNorWrittenIntoTheString) {
+    DataManager& dm = dataManager();
+    dm.levelDifficultyValue = -0.4f;
+    dm.currentlevel = 5;
+    const std::string saved = dm.UserDataToString();
+    EXPECT_EQ(saved.substr(0, 18), "6|False||True|True");
+    DataManager& other = rt().createNode("Other").addComponent<DataManager>();
+    other.UserDataFromString(saved);
+    EXPECT_EQ(other.levelDifficultyValue, 0.7f);
+    EXPECT_EQ(other.currentlevel, 5);
+
+    dm.levelDifficultyValue = -0.0f;
+    EXPECT_EQ(dm.UserDataToString().substr(0, 12), "6|False|0|Tr");
 }
