@@ -6,15 +6,16 @@
 //
 // A map is a data class of one shape:
 //
-//   class levelN final : public LevelTablePlan<levelN> {
+//   class levelN final : public LevelTableOf<levelN> {
 //   public:
 //       static constexpr int MapNumber = N;            // its game-services ids
 //       static constexpr int gameGlobalTimeMax = ...;  // and the other constants
-//       levelN();                // sets the lane arrays
-//       void InitData() override; // buildTables(the map's tables)
+//       static const MapFacts& facts();      // what the design fixes (levelN.cpp)
+//       static const MapContent& content();  // roads and wave strings
 //   };
 //
-// and is listed in LevelTables.cpp.
+// and is listed in LevelTables.cpp. The constructor sets the lane arrays
+// from content(); InitData builds the tables from both halves.
 //
 // Sharing: InitLevelData hands the record the table's own health factors,
 // tower availability and wave tables (the battle then changes the table's
@@ -32,6 +33,7 @@
 
 #include "battle/LevelData.h"
 #include "battle/MapTable.h"
+#include "levels/MapFacts.h"
 #include "platform/runtime.h"
 
 // The constants of one map, gathered for the plan.
@@ -106,10 +108,18 @@ public:
 
     // The four lanes of road r (0 to 4), lane 1 first; null beyond road 4.
     std::array<const std::vector<int>*, 4> lanesOfRoad(int r) const;
+    // Every lane set anew from `content` (the constructor's work for a map
+    // given as content; the map tools also lay new roads on a table).
+    void setLanes(const MapContent& content);
 
 protected:
     // InitData's work for a map given as data.
     void buildTables(const MapTablesData& data);
+    // The same for a map given as its facts and content: each road's
+    // coefficients with its wave strings, and the activity grid from the
+    // roads' active waves.
+    void buildTables(const MapFacts& facts, const MapContent& content);
+
     // The constructor's work: each lane gets an array of its own, also
     // where two lanes hold equal points.
     void setLane(int road, int lane, std::span<const int> points);
@@ -144,4 +154,12 @@ public:
     // The record asks for tables in map order; a map class that the record
     // never asks for overrides this with 0.
     int tableRank() const override { return Map::MapNumber; }
+};
+
+// A map given as its facts and its content.
+template <class Map>
+class LevelTableOf : public LevelTablePlan<Map> {
+public:
+    LevelTableOf() { this->setLanes(Map::content()); }
+    void InitData() override { this->buildTables(Map::facts(), Map::content()); }
 };

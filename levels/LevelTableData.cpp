@@ -34,6 +34,36 @@ void LevelTable::buildTables(const MapTablesData& data) {
     }
 }
 
+void LevelTable::buildTables(const MapFacts& facts, const MapContent& content) {
+    const LevelConstants c = constants();
+    const int roads = std::clamp(c.CountPathLevel, 0, MAX_ROADS);
+
+    std::vector<RoadWavesData> waves(static_cast<std::size_t>(roads));
+    for (int r = 0; r < roads && static_cast<std::size_t>(r) < facts.roads.size(); ++r) {
+        const RoadFacts& f = facts.roads[static_cast<std::size_t>(r)];
+        waves[static_cast<std::size_t>(r)] = {f.C, f.P, f.IP, f.START_COUNT, f.START_INTERVAL, {}};
+    }
+
+    std::vector<int> activity(static_cast<std::size_t>(std::max(c.countWaves, 0)) * static_cast<std::size_t>(roads), 0);
+    for (int r = 0; r < roads && static_cast<std::size_t>(r) < facts.roads.size(); ++r) {
+        for (const int wave : facts.roads[static_cast<std::size_t>(r)].activeWaves) {
+            if (wave < 1 || wave > c.countWaves) continue;
+            activity[static_cast<std::size_t>(wave - 1) * static_cast<std::size_t>(roads) + static_cast<std::size_t>(r)] = 1;
+        }
+    }
+
+    buildTables({facts.money, facts.health, facts.towers, waves, activity});
+    // The wave strings, which RoadWavesData holds only as a braced list.
+    for (std::size_t r = 0; r < arrayWaves.size() && r < content.waves.size(); ++r)
+        arrayWaves[r].WAVES.assign(content.waves[r].begin(), content.waves[r].end());
+}
+
+void LevelTable::setLanes(const MapContent& content) {
+    for (int r = 0; r < MAX_ROADS; ++r)
+        for (int lane = 1; lane <= 4; ++lane)
+            setLane(r, lane, content.lanes[static_cast<std::size_t>(r)][static_cast<std::size_t>(lane - 1)]);
+}
+
 void LevelTable::setLane(int road, int lane, std::span<const int> points) {
     if (lane < 1 || lane > 4) return;
     if (std::vector<int>* field = laneFields(road)[lane - 1]) field->assign(points.begin(), points.end());

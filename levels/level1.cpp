@@ -58,52 +58,59 @@ constexpr float kHealth[24] = {
 // Machine gun and rocket launcher; the other four locked.
 constexpr int kTowers[6] = {4, 4, -1, -1, -1, -1};
 
-const RoadWavesData kRoads[2] = {
-    // Road 0, the air road: never active on this map.
-    {1.5f, 2.1f, 2.0f, 6, 30, {"11,11", "11,12", "12,13", "14"}},
-    // Road 1: one string per wave.
-    {1.5f,
-     2.1f,
-     2.0f,
-     6,
-     30,
-     {
-            "1",  // wave 1
-            "1",  // wave 2
-            "1",  // wave 3
-            "2",  // wave 4
-            "2",  // wave 5
-            "3",  // wave 6
-            "19",  // wave 7
-            "3, 4",  // wave 8
-            "19, 20, 2",  // wave 9
-            "5",  // wave 10
-            "3,19",  // wave 11
-            "5(0.5),  2(0.05), 4(0.4), 2(0.05)",  // wave 12
-            "21(0.30), 6(0.40), 5(0.30)",  // wave 13
-            "22(0.6),  2(0.05), 6(0.3), 2(0.05)",  // wave 14
-            "16(0.01)",  // wave 15
-     }},
+constexpr const char* kRoad0Waves[] = {"11,11", "11,12", "12,13", "14"};
+
+constexpr const char* kRoad1Waves[] = {
+    "1",                                   // wave 1
+    "1",                                   // wave 2
+    "1",                                   // wave 3
+    "2",                                   // wave 4
+    "2",                                   // wave 5
+    "3",                                   // wave 6
+    "19",                                  // wave 7
+    "3, 4",                                // wave 8
+    "19, 20, 2",                           // wave 9
+    "5",                                   // wave 10
+    "3,19",                                // wave 11
+    "5(0.5),  2(0.05), 4(0.4), 2(0.05)",   // wave 12
+    "21(0.30), 6(0.40), 5(0.30)",          // wave 13
+    "22(0.6),  2(0.05), 6(0.3), 2(0.05)",  // wave 14
+    "16(0.01)",                            // wave 15
 };
 
-// Activity by wave (rows) and road (columns): road 1 in every wave.
-constexpr int kActivity[15 * 2] = {
-    0, 1,  0, 1,  0, 1,  0, 1,  0, 1,
-    0, 1,  0, 1,  0, 1,  0, 1,  0, 1,
-    0, 1,  0, 1,  0, 1,  0, 1,  0, 1,
+constexpr int kRoad1Active[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+constexpr RoadFacts kRoads[2] = {
+    // C, P, IP, START_COUNT, START_INTERVAL, strings, lane points, active waves
+    // Road 0, the air road: never active on this map.
+    {1.5f, 2.1f, 2.0f, 6, 30, 4, {42, 41, 40, 41}, {}},
+    // Road 1: one string per wave.
+    {1.5f, 2.1f, 2.0f, 6, 30, 15, {42, 41, 40, 41}, kRoad1Active},
+};
+
+// Every wave string of this map is part of its design.
+constexpr GivenWave kGiven[] = {
+    {0, 1, "11,11"}, {0, 2, "11,12"}, {0, 3, "12,13"}, {0, 4, "14"},
+    {1, 1, "1"}, {1, 2, "1"}, {1, 3, "1"}, {1, 4, "2"}, {1, 5, "2"}, {1, 6, "3"}, {1, 7, "19"},
+    {1, 8, "3, 4"}, {1, 9, "19, 20, 2"}, {1, 10, "5"}, {1, 11, "3,19"},
+    {1, 12, "5(0.5),  2(0.05), 4(0.4), 2(0.05)"},
+    {1, 13, "21(0.30), 6(0.40), 5(0.30)"},
+    {1, 14, "22(0.6),  2(0.05), 6(0.3), 2(0.05)"},
+    {1, 15, "16(0.01)"},
+};
+
+// Both roads follow the same four lanes.
+constexpr EqualLanes kEqual[] = {{1, 1, 0, 1}, {1, 2, 0, 2}, {1, 3, 0, 3}, {1, 4, 0, 4}};
+
+constexpr MapFacts kFacts{1, "level1", 15, kMoney, kHealth, kTowers, kRoads, kGiven, kEqual, {}};
+
+// Both roads get arrays of their own with the same points.
+constexpr MapContent kContent{
+    {{{kLane1, kLane2, kLane3, kLane4}, {kLane1, kLane2, kLane3, kLane4}}},
+    {kRoad0Waves, kRoad1Waves},
 };
 
 }  // namespace
 
-level1::level1() {
-    for (int road = 0; road < CountPathLevel; ++road) {
-        setLane(road, 1, kLane1);
-        setLane(road, 2, kLane2);
-        setLane(road, 3, kLane3);
-        setLane(road, 4, kLane4);
-    }
-}
-
-void level1::InitData() {
-    buildTables({kMoney, kHealth, kTowers, kRoads, kActivity});
-}
+const MapFacts& level1::facts() { return kFacts; }
+const MapContent& level1::content() { return kContent; }

@@ -7,7 +7,7 @@
 
 #include "levels/LevelTable.h"
 
-class level1 final : public LevelTablePlan<level1> {
+class level1 final : public LevelTableOf<level1> {
 public:
     static constexpr int MAX_COUNT_UNITS = 24;
     static constexpr int MAX_COUNT_TOWERS = 6;
@@ -22,6 +22,6 @@ public:
     static constexpr int countWaves = 15;
     static constexpr int mountNumberPrefab = 2;
 
-    level1();
-    void InitData() override;
+    static const MapFacts& facts();
+    static const MapContent& content();  // written by hand, like the facts
 };

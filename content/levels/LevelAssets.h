@@ -11,11 +11,19 @@
 #include <cstdint>
 #include <span>
 
+#include "levels/LevelTable.h"
+#include "platform/runtime.h"
+
 namespace levelassets {
 
 // The grid bytes of map `level` (1 to 21), with the length the file has;
 // empty when the map has no grid asset.
 std::span<const std::uint8_t> levelGrid(int level);
+
+// What a battle scene of map `level` (1 to 21) carries on its "Engine"
+// object: the map's level table, with its grid asset set (a level number
+// beyond the maps gets map 1's, as addLevelTable says). Returns the table.
+LevelTable& installLevelTable(eng::Node& engine, int level);
 
 namespace detail {
 struct EmbeddedGrid {

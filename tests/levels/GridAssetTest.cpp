@@ -53,7 +53,10 @@ TEST(Level1GridAsset, RebuildingFromTheLanesGivesTheCommittedFiles) {
 
     const auto embedded = levelassets::levelGrid(1);
     EXPECT_TRUE(std::equal(embedded.begin(), embedded.end(), bin.begin(), bin.end()));
-    EXPECT_TRUE(levelassets::levelGrid(2).empty());
+    // Every map has its grid in the game; no number beyond the maps does.
+    for (int map = 1; map <= 21; ++map) EXPECT_EQ(levelassets::levelGrid(map).size(), 98305u) << "map " << map;
+    EXPECT_TRUE(levelassets::levelGrid(0).empty());
+    EXPECT_TRUE(levelassets::levelGrid(22).empty());
 }
 
 TEST(Level1GridAsset, RoadsAreUnbuildableAndOpenGroundIsBuildable) {

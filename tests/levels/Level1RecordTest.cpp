@@ -212,12 +212,13 @@ TEST_F(LevelRecordTest, MissingTableAndMissingPlayerData) {
     EXPECT_FALSE(record.arrayWaves);
 }
 
-TEST_F(LevelRecordTest, MapWithoutATableYetPlaysMap1) {
+TEST_F(LevelRecordTest, LevelBeyondTheMapsPlaysMap1) {
     eng::Node& engine = engineObject();
-    LevelTable& t = addLevelTable(engine, 7);
+    LevelTable& t = addLevelTable(engine, 22);
     EXPECT_NE(dynamic_cast<level1*>(&t), nullptr);
-    EXPECT_TRUE(rt().log().contains("Level 7 has no level table yet"));
+    EXPECT_TRUE(rt().log().contains("Level 22 is not a map of the game"));
     EXPECT_EQ(findLevelTable(engine), &t);
-    EXPECT_TRUE(hasLevelTable(1));
-    EXPECT_FALSE(makeLevelTable(7));
+    for (int level = 1; level <= 21; ++level) EXPECT_TRUE(hasLevelTable(level)) << level;
+    EXPECT_FALSE(hasLevelTable(0));
+    EXPECT_FALSE(makeLevelTable(22));
 }

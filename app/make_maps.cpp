@@ -1,0 +1,217 @@
+// The map maker: makes maps 2 to 21 from their descriptions
+// (content/levels/maps/map<N>.txt) and checks every map:
+//
+//   td_make_maps [map ...] [--check] [--preview DIR] [--source DIR]
+//
+// For each map it writes the generated C++ of its roads and wave strings
+// (levels/generated/), its buildable-ground picture and grid
+// (content/levels/level<N>_grid.png and .bin), and a review picture
+// (content/levels/review/map<N>.png); then the sheet of all 21 maps
+// (content/levels/review/all_maps.png). Map 1's content is written by hand:
+// only its pictures and grid are made. A map that breaks a rule is
+// reported and nothing of it is written. Files whose bytes do not change
+// are left alone. Rebuild the game after a run, so it compiles the new
+// content.
+//
+// --check writes nothing: it says which files differ from what the
+// descriptions make, and fails when any does. --preview writes only the
+// review pictures, of every map asked for whether it keeps the rules or
+// not, into DIR (for working on a description). --source names the source
+// tree (default: the one this tool was built from).
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "levels/LevelTables.h"
+#include "levels/authoring/MapMaker.h"
+#include "levels/authoring/ReviewArt.h"
+#include "platform/image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+std::optional<Bytes> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+struct Output {
+    fs::path root;
+    bool check = false;
+    int stale = 0;
+    int written = 0;
+
+    // Writes `bytes` to `rel` unless the file already holds them.
+    bool put(const std::string& rel, const Bytes& bytes) {
+        const fs::path path = root / rel;
+        const std::optional<Bytes> old = readFile(path);
+        if (old && *old == bytes) return true;
+        if (check) {
+            std::printf("  stale: %s\n", rel.c_str());
+            ++stale;
+            return true;
+        }
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        const fs::path temp = path.string() + ".new";
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.close();
+            if (!out) {
+                std::fprintf(stderr, "could not write %s\n", temp.string().c_str());
+                return false;
+            }
+        }
+        fs::rename(temp, path, ec);
+        if (ec) {
+            std::fprintf(stderr, "could not replace %s: %s\n", path.string().c_str(), ec.message().c_str());
+            return false;
+        }
+        std::printf("  wrote %s\n", rel.c_str());
+        ++written;
+        return true;
+    }
+};
+
+void printReport(const TableClass& cls, const mapauthoring::MadeMap& made) {
+    const mapauthoring::MapReport& r = made.report;
+    const MapFacts& facts = cls.facts();
+    std::string lengths;
+    for (std::size_t road = 0; road < facts.roads.size(); ++road) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s%.0f/%.0f", road ? " " : "", r.longestLane[road], r.spacing[road]);
+        lengths += buf;
+    }
+    if (cls.map == 0)
+        std::printf("%s (no battle loads it):", std::string(facts.className).c_str());
+    else
+        std::printf("map %d (%s):", cls.map, std::string(facts.className).c_str());
+    std::printf(" lanes px/spacing %s; at most %d ground (%d if every wreck let out all its soldiers) and %d air units alive at once", lengths.c_str(),
+                r.peaks.ground, r.peaks.groundWithWrecks, r.peaks.air);
+    if (!made.grid.empty())
+        std::printf("; %.0f%% buildable, room for %d machine guns or %d mortars, %.0f%% of the roads in reach",
+                    r.buildableShare * 100.0, r.gunSites, r.mortarSites, r.roadInReach * 100.0);
+    if (made.budgetUsed) std::printf("; %d units a string at most", made.budgetUsed);
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Output out;
+    out.root = TD_SOURCE_DIR;
+    std::vector<int> only;
+    fs::path preview;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--check") {
+            out.check = true;
+        } else if (arg == "--preview" && i + 1 < argc) {
+            preview = argv[++i];
+        } else if (arg == "--source" && i + 1 < argc) {
+            out.root = argv[++i];
+        } else {
+            char* end = nullptr;
+            const long map = std::strtol(arg.c_str(), &end, 10);
+            if (!end || *end != '\0' || map < 1 || map > 21) {
+                std::fprintf(stderr, "usage: %s [map 1-21 ...] [--check] [--preview DIR] [--source DIR]\n", argv[0]);
+                return 2;
+            }
+            only.push_back(static_cast<int>(map));
+        }
+    }
+    auto wanted = [&](int map) {
+        if (only.empty()) return true;
+        for (int m : only)
+            if (m == map) return true;
+        return false;
+    };
+
+    int failures = 0;
+    std::map<int, eng::Image> reviews;
+    for (const TableClass& cls : tableClasses()) {
+        if (cls.map == 0 ? !only.empty() : !wanted(cls.map)) continue;
+        mapauthoring::MadeMap made;
+        if (mapauthoring::madeFromDescription(cls)) {
+            const std::string rel = mapauthoring::descriptionPath(cls.map);
+            const std::optional<Bytes> text = readFile(out.root / rel);
+            if (!text) {
+                std::fprintf(stderr, "map %d: cannot read %s\n", cls.map, (out.root / rel).string().c_str());
+                ++failures;
+                continue;
+            }
+            made = mapauthoring::makeMap(cls, std::string(text->begin(), text->end()));
+        } else {
+            made = mapauthoring::makeFromTable(cls);
+        }
+        if (!made.error.empty()) {
+            std::fprintf(stderr, "map %d: %s\n", cls.map, made.error.c_str());
+            ++failures;
+            continue;
+        }
+        printReport(cls, made);
+        if (!preview.empty()) {
+            if (!made.review.empty()) {
+                std::error_code ec;
+                fs::create_directories(preview, ec);
+                const Bytes png = eng::encodePng(made.review);
+                std::ofstream(preview / ("map" + std::to_string(cls.map) + ".png"), std::ios::binary)
+                    .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            }
+            for (const std::string& f : made.report.faults) std::fprintf(stderr, "  fault: %s\n", f.c_str());
+            continue;
+        }
+        if (!made.report.ok()) {
+            for (const std::string& f : made.report.faults) std::fprintf(stderr, "  fault: %s\n", f.c_str());
+            std::fprintf(stderr, "  nothing of this map was written\n");
+            ++failures;
+            continue;
+        }
+        if (cls.map == 0) continue;  // its content is map 13's, made there
+        bool ok = true;
+        if (!made.source.empty()) ok = out.put(mapauthoring::sourcePath(cls), bytesOf(made.source)) && ok;
+        ok = out.put(mapauthoring::groundPath(cls.map), eng::encodePng(made.ground)) && ok;
+        ok = out.put(mapauthoring::gridPath(cls.map), made.grid) && ok;
+        ok = out.put(mapauthoring::reviewPath(cls.map), eng::encodePng(made.review)) && ok;
+        failures += !ok;
+        reviews[cls.map] = std::move(made.review);
+    }
+
+    if (!preview.empty()) return failures ? 1 : 0;
+
+    // The sheet of all 21 maps, from the pictures just made or, for maps
+    // not made this time, from their files.
+    std::vector<eng::Image> all;
+    for (int map = 1; map <= 21; ++map) {
+        if (auto it = reviews.find(map); it != reviews.end()) {
+            all.push_back(it->second);
+        } else if (auto img = eng::readImageFile(out.root / mapauthoring::reviewPath(map))) {
+            all.push_back(std::move(*img));
+        } else {
+            std::fprintf(stderr, "map %d has no review picture yet: the sheet was not made\n", map);
+            all.clear();
+            break;
+        }
+    }
+    if (!all.empty() && !out.put(mapauthoring::kSheetPath, eng::encodePng(mapauthoring::drawSheet(all, 7)))) ++failures;
+
+    if (out.check) {
+        std::printf(out.stale ? "%d files differ from what the descriptions make\n" : "every file is up to date\n", out.stale);
+        return failures || out.stale ? 1 : 0;
+    }
+    std::printf("%d files written\n", out.written);
+    return failures ? 1 : 0;
+}

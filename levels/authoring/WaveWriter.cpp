@@ -1,0 +1,271 @@
+#include "levels/authoring/WaveWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "battle/UnitEnemyTable.h"
+#include "battle/WaveExpansion.h"
+
+namespace mapauthoring {
+
+namespace {
+
+using levelrecord::THE_WAVES;
+
+const levelrecord::UnitFactors& factors() {
+    static const levelrecord::UnitFactors f = levelrecord::unitFactorsOf(levelrecord::unitEnemyTable());
+    return f;
+}
+
+bool isBoss(int type) { return type >= 16 && type <= 18; }
+
+struct Entry {
+    int type = 0;
+    int interval = 0;
+    int count = 0;
+};
+
+THE_WAVES roadOf(const RoadFacts& f) {
+    THE_WAVES w;
+    w.DIFFICULTY_COUNT_COEFFICIENT = f.C;
+    w.DIFFICULTY_COUNT_COEFFICIENT_POW = f.P;
+    w.DIFFICULTY_INTERVAL_COEFFICIENT_POW = f.IP;
+    w.START_COUNT = f.START_COUNT;
+    w.START_INTERVAL = f.START_INTERVAL;
+    return w;
+}
+
+// The spawn entries wave string `j` of the road gives. A road's first
+// string expands with the road's start count and start interval as its
+// base count and interval, so a one-string road holding string j's base
+// values expands it exactly as the whole road would.
+std::vector<Entry> expandOne(const RoadFacts& f, int j, const std::string& text) {
+    const THE_WAVES whole = roadOf(f);
+    THE_WAVES road = whole;
+    road.START_COUNT = static_cast<int>(levelrecord::baseCount(whole, j));
+    road.START_INTERVAL = static_cast<int>(levelrecord::baseInterval(whole, j));
+    road.WAVES = {text};
+    const levelrecord::RoadExpansion e = levelrecord::expandRoad(road, factors());
+    std::vector<Entry> out;
+    if (!e.errors.empty()) return out;
+    for (std::size_t k = 0; k < e.types.size() && e.types[k] > 0; ++k) out.push_back({e.types[k], e.intervals[k], e.counts[k]});
+    return out;
+}
+
+int tierOf(int type) {
+    for (std::size_t i = 0; i < kGroundLadder.size(); ++i)
+        if (kGroundLadder[i] == type) return static_cast<int>(i);
+    for (std::size_t i = 0; i < kAirLadder.size(); ++i)
+        if (kAirLadder[i] == type) return static_cast<int>(i);
+    return -1;
+}
+
+struct Item {
+    int type = 0;
+    int hundredths = 0;  // the share in hundredths; 0 for none
+};
+
+std::string shareText(int hundredths) {
+    std::string s = std::to_string(hundredths / 100);
+    int frac = hundredths % 100;
+    if (frac != 0) {
+        s += '.';
+        s += static_cast<char>('0' + frac / 10);
+        if (frac % 10 != 0) s += static_cast<char>('0' + frac % 10);
+    }
+    return s;
+}
+
+std::string format(const std::vector<Item>& items) {
+    std::string s;
+    for (const Item& it : items) {
+        if (!s.empty()) s += ", ";
+        s += std::to_string(it.type);
+        if (it.hundredths > 0) s += "(" + shareText(it.hundredths) + ")";
+    }
+    return s;
+}
+
+// How far a ratio lies from 1, the same either way.
+double apart(double a, double b) {
+    if (a <= 0.0 || b <= 0.0) return 1e9;
+    return a > b ? a / b - 1.0 : b / a - 1.0;
+}
+
+struct Shape {
+    std::vector<std::pair<int, int>> items;  // ladder offset from the main type, share in hundredths
+};
+
+// The shapes a string may take at each stage of a road.
+const std::vector<Shape>& singleShapes() {
+    static const std::vector<Shape> s{{{{0, 0}}}};
+    return s;
+}
+const std::vector<Shape>& pairShapes() {
+    static const std::vector<Shape> s{
+        {{{0, 0}, {-1, 0}}},
+        {{{-1, 0}, {0, 0}}},
+        {{{0, 0}, {-2, 0}}},
+        {{{1, 0}, {0, 0}, {-1, 0}}},
+    };
+    return s;
+}
+const std::vector<Shape>& mixShapes() {
+    static const std::vector<Shape> s{
+        {{{1, 30}, {0, 50}, {-1, 20}}},
+        {{{0, 60}, {-2, 40}}},
+        {{{1, 50}, {-1, 50}}},
+        {{{0, 50}, {-4, 5}, {-1, 40}, {-4, 5}}},
+        {{{1, 40}, {0, 40}, {-2, 20}}},
+    };
+    return s;
+}
+
+}  // namespace
+
+namespace {
+
+StringWeight weighEntries(const MapFacts& facts, const std::vector<Entry>& entries) {
+    StringWeight w;
+    const auto& units = levelrecord::unitEnemyTable();
+    for (const Entry& e : entries) {
+        w.units += e.count;
+        if (isBoss(e.type)) {
+            w.bosses += e.count;
+            continue;
+        }
+        const auto& row = units[static_cast<std::size_t>(e.type - 1)];
+        const double factor = static_cast<std::size_t>(e.type - 1) < facts.health.size()
+                                  ? facts.health[static_cast<std::size_t>(e.type - 1)]
+                                  : 1.0;
+        w.difficulty += e.count * static_cast<double>(row.HEALTH) * factor * (static_cast<double>(row.VELOSITY) / 1.7);
+        w.heaviestTier = std::max(w.heaviestTier, tierOf(e.type));
+    }
+    return w;
+}
+
+}  // namespace
+
+StringWeight weighString(const MapFacts& facts, int road, int stringIndex, const std::string& text) {
+    if (road < 0 || static_cast<std::size_t>(road) >= facts.roads.size()) return {};
+    return weighEntries(facts, expandOne(facts.roads[static_cast<std::size_t>(road)], stringIndex, text));
+}
+
+WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description, const WaveBudget& budget) {
+    WrittenWaves out;
+    const int W = facts.countWaves;
+    const auto& coeff = factors().coeff;
+
+    for (std::size_t r = 0; r < facts.roads.size() && r < out.waves.size(); ++r) {
+        const RoadFacts& road = facts.roads[r];
+        const bool air = r == 0;
+        const THE_WAVES waves = roadOf(road);
+        const int unitCap = air ? budget.airUnits : budget.groundUnits;
+
+        std::vector<std::string>& strings = out.waves[r];
+        double hardest = 0.0;  // of the strings written so far
+        int tier = -1;
+        int lateCount = 0;
+
+        for (int j = 0; j < road.strings; ++j) {
+            // A string the design gives stands as given.
+            const GivenWave* given = nullptr;
+            for (const GivenWave& g : facts.given)
+                if (g.road == static_cast<int>(r) && g.string == j + 1) given = &g;
+            if (given) {
+                strings.emplace_back(given->text);
+                continue;
+            }
+
+            const bool spawned = static_cast<std::size_t>(j) < road.activeWaves.size();
+            const int wave = spawned ? road.activeWaves[static_cast<std::size_t>(j)] : W;
+            const double p = static_cast<double>(wave) / W;
+            const bool finale = spawned && wave == W;
+            const float T = levelrecord::baseCount(waves, j);
+
+            // Bosses: the map's finale in its last wave, and on the ground
+            // one boss in every second string of the last quarter.
+            std::vector<int> bosses;
+            if (!air && finale) {
+                bosses = description.finale[r];
+            } else if (!air && p >= 0.75 && spawned) {
+                if (lateCount++ % 2 == 1) bosses.push_back(facts.map >= 10 && p >= 0.9 ? 17 : 16);
+            }
+
+            const std::vector<Shape>& shapes = j == 0 || p < 0.3 ? singleShapes() : p < 0.6 ? pairShapes() : mixShapes();
+            const bool shared = &shapes == &mixShapes();
+            const int ladderSize = air ? static_cast<int>(kAirLadder.size()) : static_cast<int>(kGroundLadder.size());
+            auto typeAt = [&](int i) { return air ? kAirLadder[static_cast<std::size_t>(i)] : kGroundLadder[static_cast<std::size_t>(i)]; };
+
+            const double wantUnits = air ? 2.0 + 6.0 * p : 10.0 + 22.0 * p;
+
+            std::string best;
+            double bestCost = 1e18;
+            for (int m = 0; m < ladderSize; ++m) {
+                const double raw = static_cast<double>(T) / static_cast<double>(coeff[static_cast<std::size_t>(typeAt(m) - 1)]);
+                if (raw < (air ? 1.0 : 2.0) || raw > 60.0) continue;
+                for (const Shape& shape : shapes) {
+                    bool fits = true;
+                    for (const auto& [off, h] : shape.items) fits = fits && m + off >= 0 && m + off < ladderSize;
+                    if (!fits) continue;
+                    // Mixes try their shares at several strengths.
+                    const int steps = shared ? 12 : 1;
+                    for (int s = 0; s < steps; ++s) {
+                        const int scale = 50 + 10 * s;  // percent
+                        std::vector<Item> items;
+                        for (const auto& [off, h] : shape.items) {
+                            int share = 0;
+                            if (h > 0) share = std::max(5, (h * scale / 100 + 2) / 5 * 5);
+                            items.push_back({typeAt(m + off), share});
+                        }
+                        for (int b : bosses) items.push_back({b, 1});
+                        const std::string text = format(items);
+                        const std::vector<Entry> entries = expandOne(road, j, text);
+                        const StringWeight wt = weighEntries(facts, entries);
+                        if (wt.units == 0) continue;
+                        int biggest = 0;
+                        for (const Entry& e : entries)
+                            if (!isBoss(e.type)) biggest = std::max(biggest, e.count);
+
+                        // As many units as the stage of the road wants, a
+                        // little harder than anything before, the shares of a
+                        // mix adding up to about one, heavier types as the
+                        // road goes on, and no string twice in a row.
+                        double cost = 2.0 * apart(static_cast<double>(wt.units - wt.bosses), wantUnits);
+                        if (hardest > 0.0) {
+                            if (wt.difficulty < hardest) cost += 20.0 * (1.0 - wt.difficulty / hardest);
+                            if (wt.difficulty > 1.6 * hardest) cost += wt.difficulty / hardest - 1.6;
+                        }
+                        if (shared) {
+                            int sum = 0;
+                            for (const Item& it : items)
+                                if (it.type < 16 || it.type > 18) sum += it.hundredths;
+                            cost += 2.0 * apart(sum / 100.0, 1.0);
+                        }
+                        if (wt.units > unitCap) cost += 100.0 + wt.units;
+                        if (biggest > (air ? 8 : 40)) cost += 50.0 + biggest;
+                        if (wt.heaviestTier < tier) cost += 5.0 * (tier - wt.heaviestTier);
+                        if (!strings.empty() && text == strings.back()) cost += 0.5;
+                        if (cost < bestCost) {
+                            bestCost = cost;
+                            best = text;
+                        }
+                    }
+                }
+            }
+            if (best.empty()) {
+                out.error = "road " + std::to_string(r) + ", wave string " + std::to_string(j + 1) +
+                            ": no unit type suits a count of " + std::to_string(static_cast<int>(T));
+                return out;
+            }
+            const StringWeight chosen = weighString(facts, static_cast<int>(r), j, best);
+            hardest = std::max(hardest, chosen.difficulty);
+            tier = std::max(tier, chosen.heaviestTier);
+            strings.push_back(best);
+        }
+    }
+    return out;
+}
+
+}  // namespace mapauthoring

@@ -1,0 +1,46 @@
+#pragma once
+// The wave strings a map's design leaves to its author, written the way a
+// designer works through a road: single unit types while the counts are
+// small, then pairs, then mixes with shares; heavier types as the road's
+// unit count grows, so that each road's waves keep their number of units
+// within reach of the slot lists; bosses in the last waves and the map's
+// finale in its last one. The strings the design gives are kept as given.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "levels/MapFacts.h"
+#include "levels/authoring/MapDescription.h"
+
+namespace mapauthoring {
+
+struct WaveBudget {
+    int groundUnits = 60;  // most units of one ground wave string
+    int airUnits = 10;     // most units of one air wave string
+};
+
+struct WrittenWaves {
+    std::array<std::vector<std::string>, 5> waves;  // per road
+    std::string error;
+};
+
+WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description, const WaveBudget& budget);
+
+// A wave string's difficulty without its bosses: the hit points of its
+// units times the map's health factor of their type, weighed by how fast
+// they drive (a faster unit spends less time in reach of the towers, and
+// the game gives fewer of them).
+struct StringWeight {
+    double difficulty = 0.0;
+    int units = 0;
+    int bosses = 0;
+    int heaviestTier = -1;  // place of its heaviest type on the ladder below
+};
+StringWeight weighString(const MapFacts& facts, int road, int stringIndex, const std::string& text);
+
+// The ground types from lightest to heaviest, and the air types.
+inline constexpr std::array<int, 16> kGroundLadder{1, 2, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23, 8, 24, 9, 10};
+inline constexpr std::array<int, 5> kAirLadder{11, 12, 13, 14, 15};
+
+}  // namespace mapauthoring
