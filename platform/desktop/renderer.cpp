@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "platform/desktop/window.h"
 #include "platform/log.h"
@@ -17,6 +18,9 @@ namespace {
 
 // Vertices handed to the renderer in one call at most.
 constexpr std::size_t kMaxBatchVertices = 60000;
+// Turned pictures on the software renderer: made at this many angles.
+constexpr int kTurnSteps = 72;
+constexpr float kTurnStep = 6.28318530718f / static_cast<float>(kTurnSteps);
 // Quads wider or taller than this on screen are drawn in tiles.
 constexpr float kMaxTilePixels = 128.0f;
 // Placeholder pictures are drawn at a power of two between these on their
@@ -60,6 +64,12 @@ SDL_Surface* surfaceOf(const Image& img) {
         }
     }
     return s;
+}
+
+bool opaqueImage(const Image& img) {
+    for (const Color32& c : img.pixels)
+        if (c.a != 255) return false;
+    return true;
 }
 
 int ceilPow2(float v) {
@@ -152,6 +162,44 @@ struct FrameRenderer::Batch {
     void quad(SDL_Texture* t, const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c) {
         const SDL_Color cs[4] = {c, c, c, c};
         quad(t, p, uv, cs);
+    }
+
+    // A whole picture in one colour, corners as for quad() with the
+    // picture's bottom left first. On the software renderer an upright
+    // rectangle is copied instead: its blitter is many times faster than its
+    // triangles, and without blending for an opaque picture faster still.
+    bool copyRects = false;
+    const std::unordered_set<SDL_Texture*>* opaque = nullptr;
+    void picture(SDL_Texture* t, const SDL_FPoint p[4], SDL_Color c) {
+        static const SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        if (copyRects && t && upright(p)) {
+            flush();
+            texture = nullptr;
+            const float x0 = std::min(p[0].x, p[2].x), y0 = std::min(p[0].y, p[2].y);
+            const SDL_FRect dst{x0, y0, std::fabs(p[2].x - p[0].x), std::fabs(p[2].y - p[0].y)};
+            if (!(dst.w > 0.0f) || !(dst.h > 0.0f)) return;
+            int flip = SDL_FLIP_NONE;
+            if (p[1].x < p[0].x) flip |= SDL_FLIP_HORIZONTAL;
+            if (p[3].y > p[0].y) flip |= SDL_FLIP_VERTICAL;
+            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(t, c.a);
+            SDL_SetTextureBlendMode(t, c.a == 255 && opaque && opaque->count(t) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            // The plain copy where it serves: the software renderer's flipping
+            // copy goes through a scratch surface.
+            if (flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(renderer, t, nullptr, &dst);
+            else
+                SDL_RenderCopyExF(renderer, t, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            ++*calls;
+            return;
+        }
+        quad(t, p, kUv, c);
+    }
+    // The corners make a rectangle with sides along the screen's axes.
+    static bool upright(const SDL_FPoint p[4]) {
+        const float eps = 0.01f;
+        return std::fabs(p[0].y - p[1].y) < eps && std::fabs(p[3].y - p[2].y) < eps && std::fabs(p[0].x - p[3].x) < eps &&
+               std::fabs(p[1].x - p[2].x) < eps;
     }
 };
 
@@ -248,6 +296,7 @@ SDL_Texture* FrameRenderer::pictureTexture(const ArtStyle& style, int w, int h) 
     SDL_Texture* t = SDL_CreateTextureFromSurface(window_.renderer(), s);
     SDL_FreeSurface(s);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (t && opaqueImage(img)) opaque_.insert(t);
     return t;
 }
 
@@ -282,6 +331,60 @@ SDL_Texture* FrameRenderer::spriteTexture(const SpriteDraw& d, float pixelsW, fl
     return t;
 }
 
+SDL_Texture* FrameRenderer::turnedTexture(const SpriteDraw& d, float pixelsW, float pixelsH, int step, float& boxW,
+                                          float& boxH) {
+    int w = 0, h = 0, bucket = 0;
+    pictureSize(pixelsW, pixelsH, w, h, bucket);
+    const float a = static_cast<float>(step) * kTurnStep;
+    const float c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    boxW = pixelsW * c + pixelsH * s;
+    boxH = pixelsW * s + pixelsH * c;
+    const ArtKey key{d.collection.get(), d.spriteId, bucket * kTurnSteps + step + 1};
+    auto it = art_.find(key);
+    if (it != art_.end()) return it->second.texture;
+
+    // The upright picture turned by resampling (turned things are vehicles,
+    // guns and effects, which carry no words).
+    const Image flat = paint(classify(d.collectionName(), d.spriteName()), w, h);
+    const int ow = std::max(1, static_cast<int>(std::ceil(static_cast<float>(w) * c + static_cast<float>(h) * s)));
+    const int oh = std::max(1, static_cast<int>(std::ceil(static_cast<float>(w) * s + static_cast<float>(h) * c)));
+    Image turned(ow, oh, Color32{0, 0, 0, 0});
+    const float ca = std::cos(a), sa = std::sin(a);
+    // Window rows run down: the picture's x axis points along (cos, sin),
+    // its downward axis along (-sin, cos). Image rows run up, hence the flips.
+    for (int y = 0; y < oh; ++y)
+        for (int x = 0; x < ow; ++x) {
+            const float ox = static_cast<float>(x) + 0.5f - ow * 0.5f;
+            const float oy = (static_cast<float>(oh - 1 - y) + 0.5f) - oh * 0.5f;  // down from the centre
+            const float sx = ox * ca + oy * sa + w * 0.5f - 0.5f;
+            const float sy = -ox * sa + oy * ca + h * 0.5f - 0.5f;  // rows down in the flat picture
+            const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+            const float fx = sx - x0, fy = sy - y0;
+            float acc[4] = {0, 0, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                const int xi = x0 + (k & 1), yi = y0 + (k >> 1);
+                if (xi < 0 || yi < 0 || xi >= w || yi >= h) continue;
+                const float wgt = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
+                const Color32 p = flat.at(xi, h - 1 - yi);
+                const float al = p.a / 255.0f * wgt;
+                acc[0] += p.r * al, acc[1] += p.g * al, acc[2] += p.b * al, acc[3] += al;
+            }
+            if (acc[3] <= 0.0f) continue;
+            turned.at(x, y) = Color32{static_cast<std::uint8_t>(std::min(255.0f, acc[0] / acc[3] + 0.5f)),
+                                      static_cast<std::uint8_t>(std::min(255.0f, acc[1] / acc[3] + 0.5f)),
+                                      static_cast<std::uint8_t>(std::min(255.0f, acc[2] / acc[3] + 0.5f)),
+                                      static_cast<std::uint8_t>(std::min(255.0f, acc[3] * 255.0f + 0.5f))};
+        }
+    SDL_Texture* t = nullptr;
+    if (SDL_Surface* surf = surfaceOf(turned)) {
+        t = SDL_CreateTextureFromSurface(window_.renderer(), surf);
+        SDL_FreeSurface(surf);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    art_[key] = ArtEntry{std::static_pointer_cast<const void>(d.collection), t};
+    return t;
+}
+
 SDL_Texture* FrameRenderer::namedTexture(const std::string& collection, const std::string& name, float pixelsW,
                                          float pixelsH) {
     const ArtStyle style = classify(collection, name);
@@ -299,12 +402,14 @@ SDL_Texture* FrameRenderer::pixelTexture(const TextureRef& ref) {
     auto it = pixels_.find(ref.get());
     if (it != pixels_.end()) {
         if (it->second.asset.lock() == ref) return it->second.texture;
+        opaque_.erase(it->second.texture);
         SDL_DestroyTexture(it->second.texture);  // an old texture's address, reused
         pixels_.erase(it);
     }
     // Textures whose owners are gone leave the cache.
     for (auto i = pixels_.begin(); i != pixels_.end();)
         if (i->second.asset.expired()) {
+            opaque_.erase(i->second.texture);
             SDL_DestroyTexture(i->second.texture);
             i = pixels_.erase(i);
         } else {
@@ -315,6 +420,7 @@ SDL_Texture* FrameRenderer::pixelTexture(const TextureRef& ref) {
         t = SDL_CreateTextureFromSurface(window_.renderer(), s);
         SDL_FreeSurface(s);
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        if (t && opaqueImage(*ref->pixels)) opaque_.insert(t);
     }
     pixels_[ref.get()] = PixelEntry{ref, t};
     return t;
@@ -410,8 +516,27 @@ void FrameRenderer::drawPass(const RenderFrame& frame, const CameraPass& pass, B
                                          project(place(d.transform, hx, hy)), project(place(d.transform, -hx, hy))};
                 const float w = dist(p[0], p[1]), h = dist(p[1], p[2]);
                 if (!(w * h > 0.05f) || !std::isfinite(w * h)) break;
+                // The software renderer turns pictures slowly: there a turned
+                // placeholder is drawn from a picture made at its angle.
+                if (batch.copyRects && !(d.texture && d.texture->pixels) && !Batch::upright(p)) {
+                    const float ex = p[1].x - p[0].x, ey = p[1].y - p[0].y;
+                    const float cross = ex * (p[3].y - p[0].y) - ey * (p[3].x - p[0].x);
+                    if (cross < 0.0f) {  // not mirrored
+                        const float angle = std::atan2(ey, ex);
+                        const int step = static_cast<int>(std::lround(angle / kTurnStep)) % kTurnSteps;
+                        float bw = 0, bh = 0;
+                        SDL_Texture* t = turnedTexture(d, w, h, (step + kTurnSteps) % kTurnSteps, bw, bh);
+                        if (t) {
+                            const float cx = (p[0].x + p[2].x) * 0.5f, cy = (p[0].y + p[2].y) * 0.5f;
+                            const SDL_FPoint q[4] = {{cx - bw * 0.5f, cy + bh * 0.5f}, {cx + bw * 0.5f, cy + bh * 0.5f},
+                                                     {cx + bw * 0.5f, cy - bh * 0.5f}, {cx - bw * 0.5f, cy - bh * 0.5f}};
+                            batch.picture(t, q, toColor(mul(d.color, d.tint)));
+                            break;
+                        }
+                    }
+                }
                 SDL_Texture* t = spriteTexture(d, w, h);
-                batch.quad(t ? t : white_, p, kUv, toColor(mul(d.color, d.tint)));
+                batch.picture(t ? t : white_, p, toColor(mul(d.color, d.tint)));
                 break;
             }
             case DrawKind::Mesh: {
@@ -426,7 +551,7 @@ void FrameRenderer::drawPass(const RenderFrame& frame, const CameraPass& pass, B
                     t = pixelTexture(d.texture);
                 else if (d.texture && !d.texture->name.empty())
                     t = namedTexture("mesh", d.texture->name, w, h);
-                batch.quad(t ? t : white_, p, kUv, toColor(d.tint));
+                batch.picture(t ? t : white_, p, toColor(d.tint));
                 break;
             }
             case DrawKind::Line: {
@@ -490,7 +615,7 @@ void FrameRenderer::drawPass(const RenderFrame& frame, const CameraPass& pass, B
                 const float y1 = a / 3 == 0 ? 0.0f : a / 3 == 1 ? H * 0.5f : H;  // top edge, up from the anchor
                 auto corner = [&](float x, float y) { return SDL_FPoint{o.x + ux.x * x + uy.x * y, o.y + ux.y * x + uy.y * y}; };
                 const SDL_FPoint p[4] = {corner(x0, y1 - H), corner(x0 + W, y1 - H), corner(x0 + W, y1), corner(x0, y1)};
-                batch.quad(e->texture, p, kUv, toColor(mul(d.color, d.tint)));
+                batch.picture(e->texture, p, toColor(mul(d.color, d.tint)));
                 break;
             }
         }
@@ -526,9 +651,10 @@ void FrameRenderer::drawGui(const RenderFrame& frame, Batch& batch, float vw, fl
     for (const GuiTextureDraw& g : frame.gui) {
         const float x = g.rect.x * sx, y = g.rect.y * sy, w = g.rect.width * sx, h = g.rect.height * sy;
         if (!(std::fabs(w * h) > 0.01f) || !std::isfinite(w * h)) continue;
-        const SDL_FPoint p[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        // Corners from the picture's bottom left, as picture() takes them.
+        const SDL_FPoint p[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
         SDL_Texture* t = g.texture.empty() ? white_ : namedTexture("gui", g.texture, std::fabs(w), std::fabs(h));
-        batch.quad(t ? t : white_, p, kUv, toColor(g.color));
+        batch.picture(t ? t : white_, p, toColor(g.color));
     }
 }
 
@@ -536,6 +662,8 @@ void FrameRenderer::drawAll(const RenderFrame& frame, float vw, float vh) {
     ++frameNo_;
     drawCalls_ = 0;
     Batch batch{window_.renderer(), &drawCalls_, nullptr, {}, {}};
+    batch.copyRects = window_.rendererName() == "software";
+    batch.opaque = &opaque_;
     for (const CameraPass& pass : frame.cameras) drawPass(frame, pass, batch, vw, vh);
     drawScreenPrimitives(frame, batch, vw, vh);
     drawGui(frame, batch, vw, vh);

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/desktop/placeholder_art.h"
@@ -99,6 +100,7 @@ private:
     void drawAll(const RenderFrame& frame, float vw, float vh);
 
     SDL_Texture* spriteTexture(const SpriteDraw& d, float pixelsW, float pixelsH);
+    SDL_Texture* turnedTexture(const SpriteDraw& d, float pixelsW, float pixelsH, int step, float& boxW, float& boxH);
     SDL_Texture* namedTexture(const std::string& collection, const std::string& name, float pixelsW, float pixelsH);
     SDL_Texture* pixelTexture(const TextureRef& t);
     SDL_Texture* pictureTexture(const ArtStyle& style, int w, int h);
@@ -115,6 +117,7 @@ private:
     std::unordered_map<std::string, SDL_Texture*> named_;  // GUI and mesh textures by name
     std::unordered_map<const TextureAsset*, PixelEntry> pixels_;
     std::unordered_map<std::string, TextEntry> texts_;
+    std::unordered_set<SDL_Texture*> opaque_;  // pictures with no transparent pixel
     std::int64_t frameNo_ = 0;
     int drawCalls_ = 0;
 };
