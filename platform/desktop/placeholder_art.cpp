@@ -726,7 +726,7 @@ ArtStyle classify(std::string_view collectionName, std::string_view spriteName) 
             st.label = "TOWER DEFENCE";
         } else if (startsWith(n, "level")) {
             st.label = "SELECT A MAP";
-            st.labelBox = {0.3f, 0.87f, 0.7f, 0.95f};
+            st.labelBox = {0.22f, 0.87f, 0.62f, 0.95f};
         }
         st.labelColor = rgb(255, 225, 120);
         return st;
