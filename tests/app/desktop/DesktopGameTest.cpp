@@ -158,4 +158,30 @@ TEST_F(DesktopGameTest, EscapeInTheLevelSelectReachesItsBackKeyHandler) {
     EXPECT_TRUE(runUntilScene("MenuScene", 300));
 }
 
+TEST_F(DesktopGameTest, TheFirstBattleIsDrawnAndItsHudAnswersClicks) {
+    if (!rt_.hasScene("GameScene Level 1")) GTEST_SKIP() << "the battle scene is not part of the game yet";
+    openMenu();
+    click(screenPoint(node("Start_Button")));
+    ASSERT_TRUE(runUntilScene("LevelScene", 300));
+    step(60);
+    click(screenPoint(node("Play_Button")));
+    ASSERT_TRUE(runUntilScene("GameScene Level 1", 900));
+    step(600);  // ten seconds: the first units are on the roads
+    const eng::Image battle = shot("battle");
+    // The map fills the middle of the screen; the HUD's bars the top and bottom.
+    const eng::Color32 ground = pixel(battle, {100, 384});
+    EXPECT_GT(ground.r + ground.g + ground.b, 90) << "the map is drawn";
+    const eng::Color32 top = pixel(battle, {512, 730});
+    EXPECT_LT(top.r + top.g + top.b, 300) << "the HUD's dark top bar";
+
+    // The settings button pauses the battle and shows the settings panel.
+    click(screenPoint(node("Button_Options")));
+    step(30);
+    EXPECT_EQ(rt_.time().timeScale(), 0.0f);
+    shot("battle_settings");
+    tapKey(SDLK_ESCAPE);  // the back key closes it again
+    step(5);
+    EXPECT_GT(rt_.time().timeScale(), 0.0f);
+}
+
 }  // namespace
