@@ -920,6 +920,24 @@ Image paint(const ArtStyle& st, int width, int height) {
             break;
         }
     }
+    // Vehicles, guns and what they fire get a dark rim, so that even a few
+    // pixels across they stand out on grass and road alike.
+    const bool rimmed = st.kind == ArtKind::Plane || st.kind == ArtKind::Tank || st.kind == ArtKind::Car ||
+                        st.kind == ArtKind::Truck || st.kind == ArtKind::Walker || st.kind == ArtKind::Turret ||
+                        st.kind == ArtKind::TowerBase || st.kind == ArtKind::Coil || st.kind == ArtKind::Rocket;
+    if (rimmed) {
+        const int t = std::max(1, static_cast<int>(S / 24.0f));
+        const Image src = cv.img;
+        for (int y = 0; y < src.height; ++y)
+            for (int x = 0; x < src.width; ++x) {
+                if (src.at(x, y).a >= 128) continue;
+                bool near = false;
+                for (int dy = -t; dy <= t && !near; ++dy)
+                    for (int dx = -t; dx <= t && !near; ++dx)
+                        near = src.contains(x + dx, y + dy) && src.at(x + dx, y + dy).a >= 128;
+                if (near) cv.img.at(x, y) = rgb(15, 15, 15, 230);
+            }
+    }
     if (st.frozen && st.kind != ArtKind::Shadow) {
         // Frost: pale streaks over the unit's own picture.
         for (int y = 0; y < cv.img.height; ++y)

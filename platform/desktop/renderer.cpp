@@ -569,19 +569,54 @@ void FrameRenderer::drawPass(const RenderFrame& frame, const CameraPass& pass, B
                                     d.startColor.a + (d.endColor.a - d.startColor.a) * t};
                     c = toColor(mul(col, d.tint));
                 };
-                for (std::uint32_t i = 0; i + 1 < d.pointCount; ++i) {
-                    const SDL_FPoint a = project(pts[i]), b = project(pts[i + 1]);
-                    const float len = dist(a, b);
-                    if (!(len > 0.01f)) continue;
-                    const float nx = -(b.y - a.y) / len, ny = (b.x - a.x) / len;
+                // One strip through the points: each point's edge offset runs
+                // along the mean of its two segments' normals (a mitred join,
+                // limited), so a thick ring shows no gaps between segments.
+                const std::uint32_t n = d.pointCount;
+                static thread_local std::vector<SDL_FPoint> sp;
+                sp.resize(n);
+                for (std::uint32_t i = 0; i < n; ++i) sp[i] = project(pts[i]);
+                auto segNormal = [&](std::uint32_t i, SDL_FPoint& out) {
+                    const float len = dist(sp[i], sp[i + 1]);
+                    if (!(len > 0.01f)) return false;
+                    out = {-(sp[i + 1].y - sp[i].y) / len, (sp[i + 1].x - sp[i].x) / len};
+                    return true;
+                };
+                static thread_local std::vector<SDL_FPoint> off;
+                off.assign(n, SDL_FPoint{0, 0});
+                // A ring that ends where it began is joined there too.
+                const bool closed = n > 3 && dist(sp[0], sp[n - 1]) < 0.01f;
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    SDL_FPoint a{0, 0}, b{0, 0};
+                    const bool ha = i > 0 ? segNormal(i - 1, a) : closed && segNormal(n - 2, a);
+                    const bool hb = i + 1 < n ? segNormal(i, b) : closed && segNormal(0, b);
+                    SDL_FPoint m{a.x + b.x, a.y + b.y};
+                    float ml = std::hypot(m.x, m.y);
+                    if (!(ml > 1e-3f)) {
+                        m = hb ? b : a;
+                        ml = 1.0f;
+                    }
+                    m = {m.x / ml, m.y / ml};
+                    // Longer offsets at sharp corners, at most twice the half width.
+                    const SDL_FPoint ref = hb ? b : a;
+                    const float cosHalf = std::max(0.5f, m.x * ref.x + m.y * ref.y);
+                    float width = 1;
+                    SDL_Color unused;
+                    at(i, width, unused);
+                    const float k = (ha || hb) ? width * 0.5f / cosHalf : 0.0f;
+                    off[i] = {m.x * k, m.y * k};
+                }
+                for (std::uint32_t i = 0; i + 1 < n; ++i) {
+                    if (!(dist(sp[i], sp[i + 1]) > 0.01f)) continue;
                     float wa = 1, wb = 1;
                     SDL_Color ca, cb;
                     at(i, wa, ca);
                     at(i + 1, wb, cb);
-                    const SDL_FPoint p[4] = {{a.x + nx * wa * 0.5f, a.y + ny * wa * 0.5f},
-                                             {b.x + nx * wb * 0.5f, b.y + ny * wb * 0.5f},
-                                             {b.x - nx * wb * 0.5f, b.y - ny * wb * 0.5f},
-                                             {a.x - nx * wa * 0.5f, a.y - ny * wa * 0.5f}};
+                    const SDL_FPoint a = sp[i], b = sp[i + 1];
+                    const SDL_FPoint p[4] = {{a.x + off[i].x, a.y + off[i].y},
+                                             {b.x + off[i + 1].x, b.y + off[i + 1].y},
+                                             {b.x - off[i + 1].x, b.y - off[i + 1].y},
+                                             {a.x - off[i].x, a.y - off[i].y}};
                     const SDL_Color c[4] = {ca, cb, cb, ca};
                     batch.quad(white_, p, kUv, c);
                 }
@@ -645,7 +680,6 @@ void FrameRenderer::drawScreenPrimitives(const RenderFrame& frame, Batch& batch,
 }
 
 void FrameRenderer::drawGui(const RenderFrame& frame, Batch& batch, float vw, float vh) {
-    static const SDL_FPoint kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const float sx = vw / static_cast<float>(std::max(1, frame.screenWidth));
     const float sy = vh / static_cast<float>(std::max(1, frame.screenHeight));
     for (const GuiTextureDraw& g : frame.gui) {

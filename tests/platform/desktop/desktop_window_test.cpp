@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +159,28 @@ TEST_F(DesktopWindowTest, TextTheGuiPassAndAfterRenderQuadsLandWhereTheGameDrewT
     for (int y = static_cast<int>(p.y) - 20; y < static_cast<int>(p.y) + 20; ++y)
         for (int x = 300; x < 724; ++x) bright += img.at(x, y).r > 200;
     EXPECT_GT(bright, 200);
+}
+
+TEST_F(DesktopWindowTest, AThickRingOfLineSegmentsIsDrawnWithoutGaps) {
+    const eng::Camera& cam = camera();
+    eng::Node& n = rt_.createNode("range");
+    auto& line = n.addComponent<eng::LineRenderer>();
+    const int points = 41;  // a closed ring of 40 segments
+    line.setPositionCount(points);
+    for (int i = 0; i < points; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / (points - 1);
+        line.setPosition(i, {3.0f * std::cos(a), 3.0f * std::sin(a), 0.0f});
+    }
+    line.setWidth(2.0f, 2.0f);
+    line.setColors({1, 0, 0, 1}, {1, 0, 0, 1});
+    step(2);
+    const eng::Image img = shot();
+    // Around the ring, just inside its outer edge, every sample is red.
+    for (int i = 0; i < 360; i += 3) {
+        const float a = 0.0174533f * static_cast<float>(i);
+        ASSERT_TRUE(isRed(at(img, cam, {3.85f * std::cos(a), 3.85f * std::sin(a), 0}))) << i << " degrees";
+    }
+    EXPECT_TRUE(isBlack(at(img, cam, {0, 0, 0})));
 }
 
 TEST_F(DesktopWindowTest, AWideWindowIsLetterboxedAndTheMouseMapsThroughTheBars) {
