@@ -408,6 +408,38 @@ void paintWalker(Canvas& cv, Color32 c, int frame) {
     cv.circle({W * 0.5f, H * 0.62f}, S * 0.07f, rgb(255, 90, 60));
 }
 
+void paintSoldier(Canvas& cv, Color32 c, int frame) {
+    const float W = cv.W(), H = cv.H(), S = cv.S();
+    const float step = (frame % 3 - 1) * 0.1f;
+    const Color32 boots = rgb(40, 35, 25);
+    // Legs stepping, shoulders, a rifle held forward, the helmet.
+    cv.capsule({W * 0.4f, H * 0.45f}, {W * 0.4f, H * (0.2f + step)}, S * 0.07f, boots);
+    cv.capsule({W * 0.6f, H * 0.45f}, {W * 0.6f, H * (0.2f - step)}, S * 0.07f, boots);
+    cv.capsule({W * 0.25f, H * 0.5f}, {W * 0.75f, H * 0.5f}, S * 0.13f, c);
+    cv.capsule({W * 0.62f, H * 0.5f}, {W * 0.62f, H * 0.92f}, S * 0.035f, rgb(30, 30, 30));
+    cv.circle({W * 0.5f, H * 0.55f}, S * 0.15f, shade(c, 0.65f));
+    cv.circle({W * 0.48f, H * 0.58f}, S * 0.06f, withAlpha(rgb(255, 255, 255), 70));
+}
+
+void paintCarrier(Canvas& cv, Color32 c, int frame) {
+    const float W = cv.W(), H = cv.H(), S = cv.S();
+    for (int i = 0; i < 4; ++i) {
+        const float v = 0.16f + 0.22f * static_cast<float>(i) + 0.02f * static_cast<float>(frame % 2);
+        cv.roundRect({W * 0.08f, H * (v - 0.08f)}, {W * 0.24f, H * (v + 0.08f)}, S * 0.05f, rgb(30, 30, 30));
+        cv.roundRect({W * 0.76f, H * (v - 0.08f)}, {W * 0.92f, H * (v + 0.08f)}, S * 0.05f, rgb(30, 30, 30));
+    }
+    // A hull sloping to the front, a hatch and a small gun.
+    cv.polygon({{W * 0.2f, H * 0.05f}, {W * 0.8f, H * 0.05f}, {W * 0.8f, H * 0.8f}, {W * 0.62f, H * 0.96f},
+                {W * 0.38f, H * 0.96f}, {W * 0.2f, H * 0.8f}},
+               shade(c, 0.7f));
+    cv.polygon({{W * 0.24f, H * 0.09f}, {W * 0.76f, H * 0.09f}, {W * 0.76f, H * 0.78f}, {W * 0.6f, H * 0.92f},
+                {W * 0.4f, H * 0.92f}, {W * 0.24f, H * 0.78f}},
+               c);
+    cv.rect({W * 0.35f, H * 0.2f}, {W * 0.65f, H * 0.42f}, shade(c, 0.8f));
+    cv.capsule({W * 0.5f, H * 0.6f}, {W * 0.5f, H * 0.99f}, S * 0.035f, shade(c, 0.4f));
+    cv.circle({W * 0.5f, H * 0.6f}, S * 0.1f, shade(c, 1.15f));
+}
+
 void paintBurst(Canvas& cv, Color32 c, int frame, bool blood) {
     const float W = cv.W(), H = cv.H(), S = cv.S();
     const float grow = std::clamp(0.35f + 0.11f * static_cast<float>(frame), 0.3f, 1.0f);
@@ -620,6 +652,16 @@ ArtStyle classify(std::string_view collectionName, std::string_view spriteName) 
     if (startsWith(n, "truck")) {
         st.kind = ArtKind::Truck;
         st.fill = unitColor(rgb(140, 110, 75));
+        return st;
+    }
+    if (startsWith(n, "soldier") && !has(n, "destroy") && !has(n, "blood")) {
+        st.kind = ArtKind::Soldier;
+        st.fill = unitColor(has(n, "armored") || has(n, "armoured") ? rgb(95, 110, 135) : rgb(150, 140, 90));
+        return st;
+    }
+    if (startsWith(n, "bron") || has(n, "carrier")) {
+        st.kind = ArtKind::Carrier;
+        st.fill = unitColor(has(n, "boss") ? rgb(140, 45, 45) : rgb(105, 115, 85));
         return st;
     }
     if (startsWith(n, "meccha") || startsWith(n, "mech") || has(n, "walker")) {
@@ -868,6 +910,12 @@ Image paint(const ArtStyle& st, int width, int height) {
         case ArtKind::Walker:
             paintWalker(cv, st.fill, st.frame);
             break;
+        case ArtKind::Soldier:
+            paintSoldier(cv, st.fill, st.frame);
+            break;
+        case ArtKind::Carrier:
+            paintCarrier(cv, st.fill, st.frame);
+            break;
         case ArtKind::Turret:
             paintTurret(cv, st.variant, st.fill, st.level, st.firing);
             break;
@@ -923,7 +971,8 @@ Image paint(const ArtStyle& st, int width, int height) {
     // Vehicles, guns and what they fire get a dark rim, so that even a few
     // pixels across they stand out on grass and road alike.
     const bool rimmed = st.kind == ArtKind::Plane || st.kind == ArtKind::Tank || st.kind == ArtKind::Car ||
-                        st.kind == ArtKind::Truck || st.kind == ArtKind::Walker || st.kind == ArtKind::Turret ||
+                        st.kind == ArtKind::Truck || st.kind == ArtKind::Walker || st.kind == ArtKind::Soldier ||
+                        st.kind == ArtKind::Carrier || st.kind == ArtKind::Turret ||
                         st.kind == ArtKind::TowerBase || st.kind == ArtKind::Coil || st.kind == ArtKind::Rocket;
     if (rimmed) {
         const int t = std::max(1, static_cast<int>(S / 24.0f));

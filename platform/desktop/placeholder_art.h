@@ -42,6 +42,8 @@ enum class ArtKind : std::uint8_t {
     Car,           // jeeps
     Truck,
     Walker,        // walking machines
+    Soldier,       // infantry
+    Carrier,       // armoured carriers
     Shadow,        // an air unit's shadow
     Turret,        // a tower's gun
     TowerBase,     // a tower's platform
