@@ -29,6 +29,8 @@ constexpr int kMinPicture = 16;
 constexpr int kMaxPicture = 1024;
 // Text textures not used for this many frames go once the cache is full.
 constexpr std::size_t kTextCacheSize = 600;
+// Placeholder pictures (each size and angle one) kept before the unused go.
+constexpr std::size_t kPictureCacheSize = 3000;
 constexpr std::int64_t kTextKeepFrames = 120;
 // DejaVu's line height is about 1.17 times its point size.
 constexpr float kFontHeightPerPoint = 1.17f;
@@ -324,10 +326,13 @@ SDL_Texture* FrameRenderer::spriteTexture(const SpriteDraw& d, float pixelsW, fl
     pictureSize(pixelsW, pixelsH, w, h, bucket);
     const ArtKey key{d.collection.get(), d.spriteId, bucket};
     auto it = art_.find(key);
-    if (it != art_.end()) return it->second.texture;
+    if (it != art_.end()) {
+        it->second.lastUsed = frameNo_;
+        return it->second.texture;
+    }
     const ArtStyle style = classify(d.collectionName(), d.spriteName());
     SDL_Texture* t = pictureTexture(style, w, h);
-    art_[key] = ArtEntry{std::static_pointer_cast<const void>(d.collection), t};
+    art_[key] = ArtEntry{std::static_pointer_cast<const void>(d.collection), t, frameNo_};
     return t;
 }
 
@@ -341,7 +346,10 @@ SDL_Texture* FrameRenderer::turnedTexture(const SpriteDraw& d, float pixelsW, fl
     boxH = pixelsW * s + pixelsH * c;
     const ArtKey key{d.collection.get(), d.spriteId, bucket * kTurnSteps + step + 1};
     auto it = art_.find(key);
-    if (it != art_.end()) return it->second.texture;
+    if (it != art_.end()) {
+        it->second.lastUsed = frameNo_;
+        return it->second.texture;
+    }
 
     // The upright picture turned by resampling (turned things are vehicles,
     // guns and effects, which carry no words).
@@ -381,7 +389,7 @@ SDL_Texture* FrameRenderer::turnedTexture(const SpriteDraw& d, float pixelsW, fl
         SDL_FreeSurface(surf);
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
-    art_[key] = ArtEntry{std::static_pointer_cast<const void>(d.collection), t};
+    art_[key] = ArtEntry{std::static_pointer_cast<const void>(d.collection), t, frameNo_};
     return t;
 }
 
@@ -440,7 +448,6 @@ const FrameRenderer::TextEntry* FrameRenderer::text(const std::string& s, int pi
         it->second.lastUsed = frameNo_;
         return &it->second;
     }
-    trimTextCache();
     TTF_SetFontSize(font_, pt);
     TTF_SetFontWrappedAlign(font_, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                    : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
@@ -481,15 +488,30 @@ const FrameRenderer::TextEntry* FrameRenderer::text(const std::string& s, int pi
     return &(texts_[key] = e);
 }
 
-void FrameRenderer::trimTextCache() {
-    if (texts_.size() < kTextCacheSize) return;
-    for (auto it = texts_.begin(); it != texts_.end();)
-        if (it->second.lastUsed < frameNo_ - kTextKeepFrames || texts_.size() >= kTextCacheSize * 2) {
-            SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
+void FrameRenderer::trimCaches() {
+    if (texts_.size() > kTextCacheSize) {
+        // Long unused texts first; past twice the size, all not yet drawn
+        // this frame (between frames: none).
+        const bool all = texts_.size() > kTextCacheSize * 2;
+        for (auto it = texts_.begin(); it != texts_.end();)
+            if (it->second.lastUsed < frameNo_ - kTextKeepFrames || (all && it->second.lastUsed < frameNo_)) {
+                SDL_DestroyTexture(it->second.texture);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+    }
+    if (art_.size() > kPictureCacheSize) {
+        for (auto it = art_.begin(); it != art_.end();) {
+            if (it->second.lastUsed < frameNo_ - kTextKeepFrames) {
+                opaque_.erase(it->second.texture);
+                SDL_DestroyTexture(it->second.texture);
+                it = art_.erase(it);
+            } else {
+                ++it;
+            }
         }
+    }
 }
 
 // Drawing --------------------------------------------------------------------
@@ -693,6 +715,7 @@ void FrameRenderer::drawGui(const RenderFrame& frame, Batch& batch, float vw, fl
 }
 
 void FrameRenderer::drawAll(const RenderFrame& frame, float vw, float vh) {
+    trimCaches();
     ++frameNo_;
     drawCalls_ = 0;
     Batch batch{window_.renderer(), &drawCalls_, nullptr, {}, {}};

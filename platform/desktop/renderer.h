@@ -81,6 +81,7 @@ private:
     struct ArtEntry {
         std::shared_ptr<const void> keepAlive;  // the collection, so its address is not reused
         SDL_Texture* texture = nullptr;
+        std::int64_t lastUsed = 0;
     };
     struct PixelEntry {
         std::weak_ptr<const TextureAsset> asset;
@@ -106,7 +107,9 @@ private:
     SDL_Texture* pictureTexture(const ArtStyle& style, int w, int h);
     const TextEntry* text(const std::string& s, int pixelLine, TextAnchor anchor);
     void writeLabel(SDL_Surface* surface, const ArtStyle& style);
-    void trimTextCache();
+    // Drops pictures and texts long unused once the caches are full; only
+    // between frames, so no batch still holds a texture it frees.
+    void trimCaches();
 
     Window& window_;
     Log& log_;

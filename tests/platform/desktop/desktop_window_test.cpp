@@ -161,6 +161,22 @@ TEST_F(DesktopWindowTest, TextTheGuiPassAndAfterRenderQuadsLandWhereTheGameDrewT
     EXPECT_GT(bright, 200);
 }
 
+TEST_F(DesktopWindowTest, AClockLabelChangingEveryFrameKeepsTheTextCacheBounded) {
+    camera();
+    eng::Node& n = rt_.createNode("clock");
+    auto& text = n.addComponent<eng::TextMesh>("0");
+    text.setScale({10, 10, 10});
+    std::size_t most = 0;
+    for (int i = 0; i < 800; ++i) {
+        text.setText(std::to_string(i));
+        text.commit();
+        step();
+        most = std::max(most, backend_->drawing().renderer().cachedTexts());
+    }
+    EXPECT_LE(most, 601u);
+    EXPECT_LT(backend_->drawing().renderer().cachedTexts(), 400u);  // the old ones went
+}
+
 TEST_F(DesktopWindowTest, AThickRingOfLineSegmentsIsDrawnWithoutGaps) {
     const eng::Camera& cam = camera();
     eng::Node& n = rt_.createNode("range");
