@@ -6,21 +6,20 @@
 // time while at least 60 % of health remains. From the first hit that leaves
 // less, the bar stays until the unit goes.
 
+#include "battle/BattleHud.h"
 #include "platform/ref.h"
 #include "platform/runtime.h"
 #include "platform/sprites.h"
 
-class ProgressBarHealth : public eng::Component {
+class ProgressBarHealth : public UnitHealthBar {
 public:
     eng::Ref<eng::Sprite> sprite;  // the bar picture, set in the unit's template
-    // Health fraction 0..1 the unit wrote last. Full from construction on and
-    // never reset by a callback: the unit writes it before the bar's first
-    // activation, and that first hit must show what it left.
-    float progress = 1.0f;
-    // Game time (seconds) after which a bar showing at least 60 % hides.
-    // (Named as the unit writes it; inside this class the clock is reached
-    // through runtime().time().)
-    float time = 0.0f;
+    // The unit writes `progress` (health fraction 0..1) and `time` (game
+    // time after which a bar showing at least 60 % hides), both declared by
+    // UnitHealthBar. progress is full from construction on and never reset
+    // by a callback: the unit writes it before the bar's first activation,
+    // and that first hit must show what it left. (Inside this class the
+    // clock is reached through runtime().time().)
 
     // Sprite scale (10 x progress, 10, 10) and the colour band of progress.
     void ShowProgress();

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/BattleHud.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/math.h"
@@ -38,7 +39,7 @@ namespace eng {
 class BoxCollider;
 }
 
-class SpriteButton : public eng::Component {
+class SpriteButton : public BattleButton {
 public:
     // Camera through which presses are tested; found before the first frame
     // when unset (a camera on this object or a parent, else the main camera).
@@ -67,6 +68,10 @@ public:
     float targetScale = 1.0f;              // a press never changes the button's size
     float pressedWaitTime = 0.3f;          // real seconds the pressed picture shows
     eng::Ref<DataManager> dataManager;     // its isSound gates every sound
+
+    // Where presses go (the battle points its HUD buttons at the engine
+    // object this way).
+    void SetTargetObject(eng::NodeRef target) override { targetObject = std::move(target); }
 
     // Re-reads the three ids after a caller changed the names; an empty name
     // keeps its id. Safe before the button's first frame.

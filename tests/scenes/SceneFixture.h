@@ -63,7 +63,9 @@ protected:
         rt_ = std::make_unique<eng::HeadlessRuntime>(options);
         rt_->setService(std::make_unique<eng::GameServices>(rt_->log(), std::filesystem::path()));
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_, 60);
-        content::registerGameContent(*rt_);
+        // The scenes around the battle; a test that needs a battle registers
+        // the stand-in below, so none of them depends on the battle's own.
+        content::registerFlowScenes(*rt_);
     }
 
     // A battle scene as small as it gets: a camera and one marker object.

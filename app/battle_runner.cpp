@@ -1,0 +1,64 @@
+// The headless battle runner: plays one battle, with the towers of a build
+// script when one is given, and prints what each wave did, what the script
+// built, refused and sold, a summary and a hash of the final battle state.
+// td_battle_runner --help says how to use it.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "content/battle/BattleRunner.h"
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 ? argv[0] : "td_battle_runner";
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const content::battle::RunnerArgs parsed = content::battle::parseRunnerArgs(args);
+    if (parsed.help) {
+        std::fputs(content::battle::runnerUsage(program).c_str(), stdout);
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), parsed.error.c_str(),
+                     content::battle::runnerUsage(program).c_str());
+        return 2;
+    }
+    const content::battle::BattleRunReport report = content::battle::runBattle(
+        parsed.options,
+        [](const content::battle::WaveLine& line) {
+            std::printf("%s\n", content::battle::formatWaveLine(line).c_str());
+            std::fflush(stdout);
+        },
+        [](const std::string& built) {
+            std::printf("%s\n", built.c_str());
+            std::fflush(stdout);
+        });
+    if (!report.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), report.error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", content::battle::formatSummary(parsed.options, report).c_str());
+    if (parsed.options.buildScript) std::printf("%s\n", content::battle::formatKills(report).c_str());
+    std::printf("state hash %s\n", content::battle::formatHash(report.stateHash).c_str());
+    if (parsed.options.saveAtTick >= 0) {
+        if (report.saved)
+            std::printf("saved at tick %d\n", report.savedAtTick);
+        else
+            std::printf("not saved: %s\n", report.saveNote.c_str());
+    }
+    if (!report.finished) return 1;
+    if (!parsed.options.continueFromSave || !report.saved) return 0;
+
+    // The continued battle's wave lines ("continued wave ...") came after
+    // the first battle's.
+    const content::battle::BattleRunReport& continued = *report.continued;
+    if (!continued.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), continued.error.c_str());
+        return 1;
+    }
+    std::printf("continued from tick %d: %s\n", report.savedAtTick,
+                content::battle::formatSummary(parsed.options, continued).c_str());
+    std::printf("continued state hash %s\n", content::battle::formatHash(continued.stateHash).c_str());
+    if (!continued.finished) return 1;
+    const bool same = report.continuedMatches();
+    std::printf("the continued battle %s the uninterrupted one\n", same ? "matches" : "differs from");
+    return same ? 0 : 3;
+}

@@ -1,0 +1,125 @@
+#pragma once
+// A whole battle played headless, as the battle runner plays it: map,
+// difficulty and seed in; one line per wave, a summary and a hash of the
+// final battle state out. The first wave is started as the wave button
+// starts it, and the battle runs at fast speed. Towers are built only as a
+// build script (BuildScript.h) says.
+//
+// The run keeps its player data in a fresh folder of its own, so it never
+// touches the player's own data and two runs with the same seed give the
+// same lines and the same hash.
+//
+// A run can also save the battle at a given tick, as the settings panel's
+// save button does, and then continue it: once the battle has been played
+// to its end, a second run restores the saved battle (Continue in the level
+// select) and plays it to its end too. The random source's position, the
+// unit count, the build script's progress, the frame-rate meter and the
+// camera shake's window belong to the run rather than to the battle, so the
+// saved battle keeps none of them; the continued run is handed the ones the
+// first run had at the save, and its final hash then shows whether the
+// saved battle carried everything the rest of the battle depends on. It
+// does when the battle was saved between two waves; a save in the middle of
+// a wave drops what the saved battle does not keep (the progress of a spawn
+// run, projectiles in flight, the towers' targets and turning speed). Both runs step 25
+// frames per second, four ticks a frame, so the continued battle meets its
+// ticks at the same points of its frames as the first one did.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/battle/BuildScript.h"
+
+namespace eng {
+class Random;
+}
+
+namespace content::battle {
+
+struct BattleRunOptions {
+    int map = 1;                      // 1 to 21
+    std::string difficulty = "Easy";  // "Easy", "Medium" or "Hard"
+    std::uint64_t seed = 1;
+    int framesPerSecond = 60;         // of the headless clock
+    // Frames after which a battle that has not ended is given up.
+    std::int64_t maxFrames = 2'000'000;
+    // Towers to build and work during the battle (see BuildScript.h).
+    std::optional<BuildScript> buildScript;
+    std::string buildScriptPath;  // where it was read from, for messages
+    // The battle is saved at the first frame's end at which the global tick
+    // has reached this value (-1: never).
+    int saveAtTick = -1;
+    // After the battle ends, the saved battle is restored and played on.
+    bool continueFromSave = false;
+};
+
+// The frame rate of runs that save and continue: four ticks a frame.
+inline constexpr int kSaveRunFramesPerSecond = 25;
+
+// What happened in one wave: from the wave's start until the next one starts
+// (or the battle ends).
+struct WaveLine {
+    bool continued = false;  // a wave of the continued battle
+    int wave = 0;
+    int spawned = 0;
+    int killed = 0;
+    int arrived = 0;
+    int health = 0;
+    int money = 0;
+    int score = 0;
+};
+
+struct BattleRunReport {
+    std::vector<WaveLine> waves;
+    bool won = false;
+    bool lost = false;
+    bool finished = false;   // won or lost within maxFrames
+    int wavesReached = 0;    // the wave running when the battle ended
+    int countWaves = 0;
+    int ticks = 0;           // the controller's global tick at the end
+    std::int64_t frames = 0;
+    int spawned = 0, killed = 0, arrived = 0;
+    int health = 0, money = 0, score = 0;
+    std::uint64_t stateHash = 0;
+    std::string error;       // set when the run could not start
+    // What the build script built, refused and sold, in order, and the
+    // units killed by each tower type (by the type of their last hit).
+    std::vector<std::string> buildLines;
+    std::map<int, int> killsByTower;
+    // Saving: whether the battle was saved, at which tick, or why not.
+    bool saved = false;
+    int savedAtTick = 0;
+    std::string saveNote;
+    // The continued battle, when one was asked for and the save was made.
+    std::shared_ptr<const BattleRunReport> continued;
+    bool continuedMatches() const { return continued && continued->finished && continued->stateHash == stateHash; }
+};
+
+// The arguments of the runner's command line; an error message instead when
+// one is wrong.
+struct RunnerArgs {
+    BattleRunOptions options;
+    bool help = false;
+    std::string error;
+};
+RunnerArgs parseRunnerArgs(const std::vector<std::string>& args);
+std::string runnerUsage(const std::string& program);
+
+// Plays the battle; `onWave` hears each wave's line as soon as it is known
+// (first the uninterrupted battle's, then the continued one's).
+BattleRunReport runBattle(const BattleRunOptions& options,
+                          const std::function<void(const WaveLine&)>& onWave = {},
+                          const std::function<void(const std::string&)>& onBuildLine = {});
+
+std::string formatWaveLine(const WaveLine& line);
+std::string formatSummary(const BattleRunOptions& options, const BattleRunReport& report);
+std::string formatHash(std::uint64_t hash);
+// "kills by tower: machinegun 31, rocket 17" ("none" without kills).
+std::string formatKills(const BattleRunReport& report);
+
+}  // namespace content::battle

@@ -1,0 +1,118 @@
+#pragma once
+// The battle runner's build script: towers built, upgraded, boosted,
+// retargeted and sold at chosen ticks or waves, as a player would through
+// the build bar and the tower panel.
+//
+// One command a line; blank lines and everything after '#' are ignored:
+//
+//     <when> build NAME TYPE X Y
+//     <when> upgrade NAME
+//     <when> boost NAME
+//     <when> target NAME nearest|strong|weak
+//     <when> sell NAME
+//
+// where <when> is "tick N" (the controller's tick N; 0 is the start, before
+// the first wave) or "wave N" (as the controller moves on to wave N; wave 1
+// is the start). TYPE is machinegun, rocket, nitrogen, lightning,
+// flamethrower or mortar (or its number, 101 to 106). X and Y are a map
+// point in points (the map is 2048 by 1536, y up): the tower is dragged
+// there from its build button and released. NAME (letters, digits, '-' and
+// '_') names the tower for the later lines; each name is built once.
+//
+// Commands run in the order written once their time has come. A refused
+// build or command is reported with its reason and the battle goes on; a
+// malformed line is an error before the battle starts.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+class gameEngine;
+
+namespace content::battle {
+
+struct BuildStep {
+    enum class When { Tick, Wave };
+    enum class Action { Build, Upgrade, Boost, Target, Sell };
+    int line = 0;  // in the file, from 1
+    When when = When::Tick;
+    int at = 0;  // tick or wave number
+    Action action = Action::Build;
+    std::string name;
+    int towerType = 0;      // build
+    eng::Vec2 point;        // build
+    int targetMode = 0;     // target: 1 nearest, 2 strong, 3 weak
+};
+
+struct BuildScript {
+    std::vector<BuildStep> steps;
+};
+
+struct BuildScriptParse {
+    std::optional<BuildScript> script;
+    std::string error;  // "line N: ..." when a line is malformed
+};
+
+// Reads a script from its text, or says which line is wrong and why.
+BuildScriptParse parseBuildScript(const std::string& text);
+// The same from a file; a file that cannot be read is an error too.
+BuildScriptParse loadBuildScript(const std::string& path);
+
+// A tower type's word in scripts ("machinegun" for 101, ...).
+const char* towerWord(int towerType);
+
+// Plays a script in a running battle: installs itself on the engine object,
+// runs the steps whose time has come at once (tick 0 and wave 1) and then
+// after every tick of the controller, and tells `onLine` what it built,
+// refused and sold. It also counts the units killed by each tower type.
+class BuildScriptPlayer {
+public:
+    using LineHandler = std::function<void(const std::string&)>;
+
+    // Where a script stands, for a battle saved at this moment: the steps
+    // already run, and the name of every tower the saved battle keeps, in
+    // the order the save writes them (the scene's order of the standing,
+    // built towers).
+    struct Progress {
+        std::vector<bool> done;
+        std::vector<std::string> towerNames;
+    };
+
+    BuildScriptPlayer(gameEngine& engine, BuildScript script, LineHandler onLine);
+    // Goes on from `from` in the battle restored from the save made then:
+    // the steps already run stay done, and the restored towers take their
+    // names back in order.
+    BuildScriptPlayer(gameEngine& engine, BuildScript script, LineHandler onLine, const Progress& from);
+    ~BuildScriptPlayer();
+    BuildScriptPlayer(const BuildScriptPlayer&) = delete;
+    BuildScriptPlayer& operator=(const BuildScriptPlayer&) = delete;
+
+    // Runs the steps that are due now.
+    void runDue();
+    Progress progress() const;
+    // Units killed so far, by the tower type of their last hit (0: none).
+    const std::map<int, int>& killsByTower() const;
+    // Every line told so far.
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    struct State;
+    void start();
+    void run(const BuildStep& step);
+    void say(const std::string& line);
+    std::string stamp() const;
+
+    gameEngine& engine_;
+    BuildScript script_;
+    LineHandler onLine_;
+    std::vector<bool> done_;
+    std::vector<std::string> lines_;
+    State* state_ = nullptr;
+};
+
+}  // namespace content::battle

@@ -1,0 +1,157 @@
+// The battle runner's build script: what it reads and refuses (by line),
+// and battles on map 1 played with one: the same seed gives the same
+// summary and state hash, and the defence kills with every tower type the
+// map allows.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "content/battle/BattleRunner.h"
+#include "content/battle/BuildScript.h"
+
+using content::battle::BattleRunOptions;
+using content::battle::BuildStep;
+using content::battle::parseBuildScript;
+using content::battle::parseRunnerArgs;
+using content::battle::runBattle;
+
+namespace {
+
+std::string defencePath() { return std::string(TD_SOURCE_DIR) + "/app/defence_map1.txt"; }
+
+bool contains(const std::vector<std::string>& lines, const std::string& fragment) {
+    for (const std::string& l : lines)
+        if (l.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(BuildScript, ReadsEveryCommand) {
+    const auto p = parseBuildScript(
+        "# a comment\n"
+        "\n"
+        "tick 0 build gun machinegun 400 1150   # trailing comment\n"
+        "wave 3 build r-1 102 620.5 940\r\n"
+        "tick 900 upgrade gun\n"
+        "wave 4 boost gun\n"
+        "wave 5 target r-1 weak\n"
+        "tick 12000 sell gun\n");
+    ASSERT_TRUE(p.script) << p.error;
+    const auto& s = p.script->steps;
+    ASSERT_EQ(s.size(), 6u);
+    EXPECT_EQ(s[0].line, 3);
+    EXPECT_EQ(s[0].when, BuildStep::When::Tick);
+    EXPECT_EQ(s[0].towerType, 101);
+    EXPECT_EQ(s[0].point, (eng::Vec2{400.0f, 1150.0f}));
+    EXPECT_EQ(s[1].when, BuildStep::When::Wave);
+    EXPECT_EQ(s[1].at, 3);
+    EXPECT_EQ(s[1].towerType, 102);
+    EXPECT_EQ(s[1].point.x, 620.5f);
+    EXPECT_EQ(s[2].action, BuildStep::Action::Upgrade);
+    EXPECT_EQ(s[3].action, BuildStep::Action::Boost);
+    EXPECT_EQ(s[4].targetMode, 3);
+    EXPECT_EQ(s[5].action, BuildStep::Action::Sell);
+    EXPECT_EQ(s[5].at, 12000);
+    EXPECT_TRUE(parseBuildScript("").script);
+}
+
+TEST(BuildScript, AMalformedLineIsReportedByItsNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"tick 0 build a machinegun 1 2\nlater 5 sell a\n", "line 2: a line starts with \"tick N\" or \"wave N\""},
+        {"tick -1 build a machinegun 1 2\n", "line 1: \"-1\" is not a tick"},
+        {"wave 0 build a machinegun 1 2\n", "line 1: \"0\" is not a wave"},
+        {"tick 1.5 build a machinegun 1 2\n", "line 1: \"1.5\" is not a tick"},
+        {"tick 0 build a laser 1 2\n", "line 1: unknown tower type \"laser\""},
+        {"tick 0 build a machinegun 1\n", "line 1: \"build\" takes 4 arguments, not 3"},
+        {"tick 0 build a machinegun 1 y\n", "line 1: \"1 y\" is not a map point"},
+        {"tick 0 build a machinegun nan 2\n", "line 1: \"nan 2\" is not a map point"},
+        {"tick 0 build a machinegun 1 2 3\n", "line 1: \"build\" takes 4 arguments, not 5"},
+        {"tick 0 build a! machinegun 1 2\n", "line 1: \"a!\" is not a tower name"},
+        {"\n\ntick 0 explode a\n", "line 3: unknown command \"explode\""},
+        {"tick 0 build a machinegun 1 2\ntick 5 target a farthest\n", "line 2: a tower targets"},
+        {"tick 0 build a machinegun 1 2\ntick 5 build a rocket 3 4\n", "line 2: the tower \"a\" is built twice"},
+        {"tick 0 build a machinegun 1 2\ntick 5 sell b\n", "line 2: no line builds a tower named \"b\""},
+        {"tick 0\n", "line 1: expected \"tick N\" or \"wave N\" and a command"},
+        {"tick 0 upgrade\n", "line 1: \"upgrade\" takes 1 argument, not 0"},
+    };
+    for (const Case& c : cases) {
+        const auto p = parseBuildScript(c.text);
+        EXPECT_FALSE(p.script) << c.text;
+        EXPECT_EQ(p.error.rfind(c.error, 0), 0u) << c.text << " gave: " << p.error;
+    }
+    // Lines that could only be hostile are refused too.
+    EXPECT_FALSE(parseBuildScript("tick 0 build a machinegun 1 2" + std::string(2000, ' ') + "\n").script);
+    EXPECT_FALSE(parseBuildScript(std::string("tick 0 sell a\0b\n", 16)).script);
+}
+
+TEST(BuildScript, TheRunnerReadsItFromItsFileOrStopsBeforeTheBattle) {
+    const auto good = parseRunnerArgs({"--build-script", defencePath()});
+    ASSERT_TRUE(good.error.empty()) << good.error;
+    ASSERT_TRUE(good.options.buildScript);
+    EXPECT_FALSE(good.options.buildScript->steps.empty());
+
+    const auto missing = parseRunnerArgs({"--build-script", "/nonexistent/script.txt"});
+    EXPECT_NE(missing.error.find("cannot read the build script"), std::string::npos) << missing.error;
+
+    const std::filesystem::path bad = std::filesystem::temp_directory_path() / "td-bad-build-script.txt";
+    {
+        std::ofstream out(bad);
+        out << "tick 0 build a machinegun 400 1150\n# fine so far\nwave two upgrade a\n";
+    }
+    const auto malformed = parseRunnerArgs({"--map", "1", "--build-script", bad.string()});
+    EXPECT_NE(malformed.error.find("line 3"), std::string::npos) << malformed.error;
+    EXPECT_NE(malformed.error.find(bad.string()), std::string::npos) << malformed.error;
+    std::filesystem::remove(bad);
+    EXPECT_FALSE(parseRunnerArgs({"--build-script"}).error.empty());
+    EXPECT_NE(content::battle::runnerUsage("td_battle_runner").find("--build-script"), std::string::npos);
+}
+
+TEST(BuildScript, MapOneWithABuildScriptReplaysExactly) {
+    const auto args = parseRunnerArgs({"--build-script", defencePath()});
+    ASSERT_TRUE(args.options.buildScript) << args.error;
+    BattleRunOptions o = args.options;
+    o.difficulty = "Medium";
+    o.seed = 4242;
+    o.maxFrames = 4000;  // into wave 8 at fast speed
+    std::vector<std::string> heard;
+    const auto first = runBattle(o, {}, [&](const std::string& l) { heard.push_back(l); });
+    ASSERT_TRUE(first.error.empty()) << first.error;
+    const auto second = runBattle(o);
+    EXPECT_EQ(content::battle::formatSummary(o, first), content::battle::formatSummary(o, second));
+    EXPECT_EQ(first.stateHash, second.stateHash);
+    EXPECT_EQ(first.buildLines, second.buildLines);
+    EXPECT_EQ(heard, first.buildLines);
+    EXPECT_EQ(content::battle::formatKills(first), content::battle::formatKills(second));
+    // Another seed plays another battle.
+    o.seed = 4243;
+    EXPECT_NE(runBattle(o).stateHash, first.stateHash);
+}
+
+TEST(BuildScript, TheDefenceOfMapOneKillsWithEveryTowerTypeTheMapAllows) {
+    const auto args = parseRunnerArgs({"--map", "1", "--build-script", defencePath()});
+    ASSERT_TRUE(args.options.buildScript) << args.error;
+    const auto r = runBattle(args.options);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.finished);
+    // Map 1 allows the machine gun and the rocket launcher.
+    ASSERT_TRUE(r.killsByTower.count(101) && r.killsByTower.count(102)) << content::battle::formatKills(r);
+    EXPECT_GT(r.killsByTower.at(101), 0);
+    EXPECT_GT(r.killsByTower.at(102), 0);
+    EXPECT_EQ(content::battle::formatKills(r).rfind("kills by tower: machinegun ", 0), 0u);
+    EXPECT_GT(r.killed, 0);
+    // What was built, refused and sold, as the runner prints it.
+    EXPECT_TRUE(contains(r.buildLines, "tick 0 (wave 1): built machinegun gunA at (400, 1150) for 20$, money 70"));
+    EXPECT_TRUE(contains(r.buildLines, "refused to build machinegun onRoad at (490, 1265): centre not on buildable ground"));
+    EXPECT_TRUE(contains(r.buildLines, "sold gunD for 14$"));
+    EXPECT_TRUE(contains(r.buildLines, "rocketA now targets the strongest unit"));
+}
