@@ -72,7 +72,7 @@ struct Projectile : eng::Component {
             return;
         }
         const eng::Vec3 to = t->position() - node().position();
-        const float step = 20.0f * time().deltaTime();
+        const float step = 2.5f * time().deltaTime();
         if (to.magnitude() <= step) {
             t->sendMessage("Damage", 25.0f);
             eng::Node& blast = runtime().createNode("Explosion");
@@ -90,7 +90,7 @@ struct Projectile : eng::Component {
 struct Tower : eng::Component {
     Tally* tally = nullptr;
     eng::Template projectile;
-    float range = 5.0f;
+    float range = 6.0f;
     int cooldown = 0;
     void onFixedStep() override {
         if (--cooldown > 0 || tally->projectiles >= kMaxProjectiles) return;
@@ -111,7 +111,7 @@ struct Tower : eng::Component {
         p->target = best->ref();
         ++tally->projectiles;
         ++tally->shots;
-        cooldown = 3;
+        cooldown = 2;
     }
 };
 
@@ -127,7 +127,7 @@ struct Spawner : eng::Component {
             eng::Node& n = runtime().instantiate(unit, {tally->next() * 2.0f, lane, -1.0f}, eng::Quat::identity(), engine);
             auto* u = n.getComponent<Unit>();
             u->tally = tally;
-            u->speed = 1.5f + tally->next();
+            u->speed = 0.8f + 0.4f * tally->next();
             ++tally->units;
         }
     }
@@ -171,11 +171,15 @@ void BM_Battle(benchmark::State& state) {
     driver.run(120);  // into the steady state
     const std::int64_t kills = tally.kills;
     const std::int64_t shots = tally.shots;
-    for (auto _ : state) driver.step();
+    double inFlight = 0.0;
+    for (auto _ : state) {
+        driver.step();
+        inFlight += tally.projectiles;
+    }
     const double frames = static_cast<double>(state.iterations());
+    state.counters["projectiles_in_flight"] = inFlight / frames;
     state.counters["kills_per_frame"] = static_cast<double>(tally.kills - kills) / frames;
     state.counters["shots_per_frame"] = static_cast<double>(tally.shots - shots) / frames;
-    state.counters["projectiles"] = tally.projectiles;
     state.counters["objects"] = static_cast<double>(rt.nodeCount());
 }
 BENCHMARK(BM_Battle)->Unit(benchmark::kMicrosecond);

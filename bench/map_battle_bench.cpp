@@ -26,7 +26,7 @@ public:
     FullBattle() {
         std::string pattern = (std::filesystem::temp_directory_path() / "battle-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir_ = pattern;
-        rt_ = std::make_unique<eng::Runtime>();
+        rt_ = std::make_unique<eng::HeadlessRuntime>();
         rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_));
         content::registerGameContent(*rt_);
         DataManager::FindOrCreate(*rt_, content::playerDataTemplate());
@@ -72,7 +72,7 @@ public:
 
 private:
     std::filesystem::path dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
     gameEngine* engine_ = nullptr;
 };

@@ -35,7 +35,7 @@ public:
     TowerBattle() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tower-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir_ = pattern;
-        rt_ = std::make_unique<eng::Runtime>();
+        rt_ = std::make_unique<eng::HeadlessRuntime>();
         rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_));
         rt_->log().setCapacity(1000);
         content::registerGameContent(*rt_);
@@ -136,7 +136,7 @@ public:
 
 private:
     std::filesystem::path dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
     gameEngine* engine_ = nullptr;
 };

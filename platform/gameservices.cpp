@@ -82,6 +82,11 @@ void GameServices::debug(const std::string& text) {
     if (debugLog_) log_.info("Game services: " + text);
 }
 
+void GameServices::shown(GsScreen screen) {
+    if (screens_.size() >= kMaxRecordedScreens) screens_.erase(screens_.begin());
+    screens_.push_back(std::move(screen));
+}
+
 void GameServices::activate(bool debugLog) {
     debugLog_ = debugLog;
     activated_ = true;
@@ -171,12 +176,12 @@ void GameServices::reportProgress(std::string_view achievementId, double percent
 
 void GameServices::showLeaderboard(std::string_view leaderboardId) {
     if (!signedIn_) return debug("leaderboard screen refused: not signed in");
-    screens_.push_back({"leaderboard", std::string(leaderboardId)});
+    shown({"leaderboard", std::string(leaderboardId)});
 }
 
 void GameServices::showAchievements() {
     if (!signedIn_) return debug("achievement screen refused: not signed in");
-    screens_.push_back({"achievements", ""});
+    shown({"achievements", ""});
 }
 
 std::optional<std::int64_t> GameServices::bestScore(std::string_view leaderboardId) const {

@@ -121,6 +121,8 @@ public:
     // The next call of that kind answers `status` without doing its work.
     void scriptFailure(GsCall call, GsStatus status = GsStatus::Failed);
     void setResultDelayFrames(int frames) { delay_ = frames < 1 ? 1 : frames; }
+    // The newest screens shown, oldest first (at most kMaxRecordedScreens).
+    static constexpr std::size_t kMaxRecordedScreens = 256;
     const std::vector<GsScreen>& screensShown() const { return screens_; }
     std::optional<std::int64_t> bestScore(std::string_view leaderboardId) const;
     std::optional<double> achievementProgress(std::string_view achievementId) const;
@@ -134,6 +136,7 @@ private:
     void queue(std::function<void()> deliver);
     bool scripted(GsCall call, GsStatus& status);
     void debug(const std::string& text);
+    void shown(GsScreen screen);
 
     Log& log_;
     // The store, opened on first use.

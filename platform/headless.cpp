@@ -58,6 +58,7 @@ Image HeadlessScreenCapture::capture(int width, int height) {
 
 HeadlessBackend& HeadlessBackend::install(Runtime& rt, const HeadlessOptions& options) {
     Log& log = rt.log();
+    log.setCapacity(options.logCapacity);
     rt.setService(std::make_unique<Input>(rt));
     rt.setService<Drawing>(std::make_unique<HeadlessDrawing>(rt, options.gatherFrames));
     rt.setService<Audio>(std::make_unique<HeadlessAudio>(rt, options.maxRecordedPlays));

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "platform/ads.h"
 #include "platform/analytics.h"
@@ -40,6 +41,7 @@ struct HeadlessOptions {
     bool gatherFrames = true;                    // the render step lists what the cameras see
     bool adsSupported = false;                   // the advertising client answers (scripted)
     std::size_t maxRecordedPlays = HeadlessAudio::kDefaultCapacity;
+    std::size_t logCapacity = 10000;             // entries the log keeps (log.h)
 };
 
 // Installs the services and gives the headless ones back by their own type.
@@ -102,9 +104,15 @@ public:
         }
         return done();
     }
-    // Runs frames until `seconds` of real time have passed.
+    // Runs frames until `seconds` of real time have passed; a span the clock
+    // cannot count (infinite) is refused and logged.
     void runFor(float seconds) {
-        const std::int64_t end = rt_.time().realMicros() + static_cast<std::int64_t>(seconds * 1e6f + 0.5f);
+        const std::int64_t span = secondsToMicros(seconds);
+        if (span == kNeverMicros) {
+            rt_.log().error("HeadlessDriver::runFor: " + std::to_string(seconds) + " s would never end");
+            return;
+        }
+        const std::int64_t end = addMicros(rt_.time().realMicros(), span);
         while (rt_.time().realMicros() < end) step();
     }
     void fixedStepOnly() { rt_.fixedStepOnly(); }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ref.h"
 #include "platform/routine.h"
 
 namespace eng {
@@ -19,7 +18,6 @@ struct RoutineTask {
     std::uint32_t slot = 0;               // place in the runtime's list
     Runtime* runtime = nullptr;
     Component* owner = nullptr;           // null once the routine has ended
-    NodeRef ownerLife;                    // for the log: gone once the owner's object is destroyed
     Routine::Handle root;                 // owned: destroyed with the task
     std::coroutine_handle<> resumePoint;  // innermost suspended routine
     WaitKind wait = WaitKind::None;

@@ -389,7 +389,7 @@ void Runtime::wakeBuilt() {
 
 Node& Runtime::instantiate(const Template& tpl, Vec3 position, Quat rotation, Node* parent) {
     Node* root = nullptr;
-    {
+    try {
         Busy building(building_);
         Busy busy(callDepth_);
         if (tpl.build) {
@@ -401,6 +401,10 @@ Node& Runtime::instantiate(const Template& tpl, Vec3 position, Quat rotation, No
         if (parent) root->setParent(parent, false);
         root->setPosition(position);
         root->setRotation(rotation);
+    } catch (...) {
+        // What was built before the failure lives on as built objects do.
+        if (building_ == 0) wakeBuilt();
+        throw;
     }
     if (building_ == 0) wakeBuilt();
     return *root;
@@ -410,17 +414,13 @@ void Runtime::activityChanged(Node& top) {
     // A node is active in the hierarchy when it and its parent are; only the
     // nodes whose state flips are visited, parents before children.
     std::vector<Node*> flipped;
-    std::vector<Node*> stack{&top};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        const bool now = n->activeSelf_ && (!n->parent_ || n->parent_->activeInHierarchy_);
-        if (now == n->activeInHierarchy_) continue;
-        n->activeInHierarchy_ = now;
-        flipped.push_back(n);
-        const auto& kids = n->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
-    }
+    top.walkSubtree([&flipped](Node& n) {
+        const bool now = n.activeSelf_ && (!n.parent_ || n.parent_->activeInHierarchy_);
+        if (now == n.activeInHierarchy_) return false;
+        n.activeInHierarchy_ = now;
+        flipped.push_back(&n);
+        return true;
+    });
     if (flipped.empty()) return;
     const bool active = flipped.front()->activeInHierarchy_;
     for (Node* n : flipped) {
@@ -483,19 +483,16 @@ void Runtime::destroy(Node& node) {
     if (node.destroyRequested_) return;
     // The whole subtree is requested at once: no lookups, callbacks or
     // messages from now on, and its routines end.
-    std::vector<Node*> stack{&node};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (!n->destroyRequested_) {
-            n->destroyRequested_ = true;
-            for (auto& c : n->components_) {
+    node.walkSubtree([this](Node& n) {
+        if (!n.destroyRequested_) {
+            n.destroyRequested_ = true;
+            for (auto& c : n.components_) {
                 c->doomed_ = true;
                 stopRoutines(*c);
             }
         }
-        for (Node* ch : n->children()) stack.push_back(ch);
-    }
+        return true;
+    });
     destroyQueue_.push_back(&node);
 }
 
@@ -606,7 +603,6 @@ RoutineId Runtime::startRoutine(Component& owner, Routine routine) {
     task->id = nextRoutine_++;
     task->runtime = this;
     task->owner = &owner;
-    task->ownerLife = NodeRef(&owner.node());
     Routine::Handle h = routine.release();
     h.promise().task = task.get();
     task->root = h;
@@ -871,18 +867,14 @@ void Runtime::destroyNow(Node& root, std::vector<Node*>& dead) {
     // more objects under the subtree: they go with it, in later rounds.
     std::vector<Node*> order;
     auto collect = [&order](Node* from) {
-        std::vector<Node*> stack{from};
-        while (!stack.empty()) {
-            Node* n = stack.back();
-            stack.pop_back();
-            if (n->destroying_) continue;
-            n->destroying_ = true;
-            n->destroyRequested_ = true;
-            for (auto& c : n->components_) c->doomed_ = true;
-            order.push_back(n);
-            const auto& kids = n->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
-        }
+        from->walkSubtree([&order](Node& n) {
+            if (n.destroying_) return false;
+            n.destroying_ = true;
+            n.destroyRequested_ = true;
+            for (auto& c : n.components_) c->doomed_ = true;
+            order.push_back(&n);
+            return true;
+        });
     };
     collect(&root);
     std::size_t done = 0;
@@ -1043,10 +1035,13 @@ void Runtime::switchScene(const std::string& name) {
     const auto it = scenes_.find(name);
     if (it == scenes_.end()) return;
     const SceneBuilder builder = it->second;  // a builder may register scenes
-    {
+    try {
         Busy building(building_);
         Busy busy(callDepth_);
         builder(*this);
+    } catch (...) {
+        if (building_ == 0) wakeBuilt();
+        throw;
     }
     if (building_ == 0) wakeBuilt();
 }
@@ -1153,7 +1148,7 @@ void RoutineTask::resume() {
     if (stopped) freeFrame();  // it stopped itself while running
     if (failed && !reported) {
         reported = true;
-        runtime->log().error("routine of \"" + (ownerLife ? ownerLife->name() : std::string("?")) +
+        runtime->log().error("routine of \"" + (owner ? owner->node().name() : std::string("?")) +
                              "\" ended with an error: " + error);
         finished = true;
     }

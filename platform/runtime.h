@@ -1,14 +1,16 @@
 #pragma once
 // The scene-and-object runtime: objects (nodes) with a transform and
 // components, the callbacks the runtime makes on components, templates,
-// destruction, scenes and the frame loop.
+// destruction, scenes, the frame loop and the render step.
 //
 // ---------------------------------------------------------------------------
 // One frame (Runtime::frame), in this order:
-//   1. Clocks advance by the frame time (see time.h); services begin the frame
-//      (input takes its snapshot).
+//   1. Clocks advance by the frame time (see time.h); services begin the
+//      frame in the order the backend installed them (input takes its
+//      snapshot; late answers of the advertising and game-services clients
+//      are delivered).
 //   2. Start pass: onStart for every component that has not started yet and
-//      is enabled on an active object, in creation order.
+//      is enabled on an active object, in the order they were woken.
 //   3. Fixed steps: as many as game time owes (none at time scale 0). Each
 //      step runs a start pass, then onFixedStep on every started component.
 //   4. Start pass again, then onFrame on every started component.
@@ -27,9 +29,11 @@
 //      with their parent), and references to it test as gone from now on.
 //   9. A requested scene load takes effect (see below).
 //  10. Services end the frame.
-// Within each callback, components are called in creation order, so a
-// seeded run replays exactly. Only enabled components of active objects
-// whose destroy has not been requested get callbacks.
+// Within each pass, components are called in creation order, so a seeded
+// run replays exactly. Only enabled components of active objects whose
+// destroy has not been requested get callbacks. A callback that throws
+// (a dereferenced reference that is gone, ref.h) is logged with its name
+// and its object's, and the pass goes on with the next component.
 //
 // Component lifecycle: onCreate (once, when its object is first active),
 // onEnable (each time it becomes enabled on an active object), onStart
@@ -37,13 +41,20 @@
 // onLateFrame, onAfterRender, onGui, onDisable (each time it stops being
 // enabled and active), onDestroy (once, when its object is destroyed, if it
 // was created), onApplicationPause(bool) on every active component.
+// Outside a builder, a component added to an active object gets onCreate
+// and onEnable during addComponent, and onStart in the next start pass.
 //
-// Building: a scene's builder, or a template's, first makes all its objects
-// and components with no callbacks; then onCreate and onEnable run, object
-// by object in creation order. So every object of a scene exists before the
+// Building: while a scene's or a template's builder runs, nothing it adds
+// gets a callback. Once it has finished, onCreate and onEnable run for
+// everything the build added, object by object in creation order: the
+// objects it made, the components it added to objects that already existed,
+// and objects it activated. So every object of a scene exists before the
 // first onCreate of that scene, and a component made by a template gets its
 // onStart only after the code that instantiated it has finished (in the next
 // start pass), never in the middle of the caller's field writes.
+// Deactivating an object during a build takes effect at once (see
+// Activation). Builders may nest (a template instantiated by a builder):
+// the wake-up waits for the outermost one.
 //
 // Destroying, exactly:
 //   - destroy(node): the node and its children are "destroy requested" at
@@ -53,26 +64,50 @@
 //     step 8 of the current frame; after it, references test as gone.
 //   - destroy(node, seconds): nothing changes until that much game time has
 //     passed (it stands still at time scale 0); at the end of the frame in
-//     which it falls due the node is requested and destroyed in one go.
+//     which it falls due the node is requested and destroyed in one go. A
+//     delay that is not above zero (or not a number) acts at once; one
+//     beyond the clock's range, or infinite, never falls due (time.h).
 //   - Destroying during iteration (a callback that destroys others, or
-//     itself) is safe: nothing is freed before step 8.
+//     itself) is safe: nothing is freed before step 8. A message handler
+//     that destroys its target ends the delivery on that target.
+//   - In step 8, destroy callbacks may destroy more, make objects under a
+//     dying parent, parent existing objects under one, or add components to
+//     a dying object: all of it goes with that parent in the same step
+//     (components added there get no callbacks).
 //
-// Activation: setActive(false) ends the routines of every component of the
-// object and its children and calls onDisable on the enabled ones;
-// setActive(true) calls onCreate (first time) and onEnable. Inactive objects
-// are not found by name or tag.
+// Activation: setActive(false), or parenting under an inactive object, ends
+// the routines of every component of the object and its children that it
+// makes inactive and calls onDisable on the enabled ones; setActive(true)
+// calls onCreate (first time) and onEnable (inside a build: once the build
+// has finished). Routines of an inactive object never resume, and inactive
+// objects are not found by name or tag. Whether an object is active in the
+// hierarchy is kept up to date as objects are activated and parented.
+//
+// Routines (routine.h): they run at once up to their first wait when
+// started; a routine that fails (throws) is logged and ends, and so does a
+// routine that awaits a routine that fails. Waits are clocked in whole
+// microseconds and saturate (time.h).
 //
 // Services: a backend installs one service of every kind before the first
-// object, scene or frame (backend.h); from then on a service cannot be
-// replaced, nor once it has been handed out. Asking for a kind nobody
-// installed is a programming error (logged, std::logic_error).
+// object, scene or frame (backend.h); from then on, and once it has been
+// handed out, a service cannot be replaced (the runtime refuses and logs
+// it). Asking for a kind nobody installed is a programming error (logged,
+// std::logic_error).
 //
 // Scenes: registerScene(name, builder). loadScene(name) takes effect at the
 // end of the frame: every object not kept across loads is destroyed, the new
-// scene is built, and timeSinceLevelLoad restarts. loadSceneInBackground
-// returns a SceneLoad whose progress climbs over a few frames to 0.9 and
-// waits there until activation is allowed; the switch then happens at the
-// end of that frame, progress becomes 1 and isDone true.
+// scene is built, and timeSinceLevelLoad restarts. loadSceneNow(name)
+// switches at once when nothing is running (start-up, a test between
+// frames); called from inside a frame, a callback, a routine or a builder it
+// acts as loadScene, so the objects being walked outlive the walk.
+// loadSceneInBackground returns a SceneLoad whose progress climbs over a few
+// frames to 0.9 and waits there until activation is allowed; the switch then
+// happens at the end of that frame, progress becomes 1 and isDone true.
+//
+// Costs: objects, components, routines, children and tag lists keep their
+// order and leave a hole when one goes, closed in batches, so destroying
+// costs what is destroyed, not what exists; findAllByTag costs what carries
+// the tag. References are small handles (ref.h).
 // ---------------------------------------------------------------------------
 
 #include <cstdint>
@@ -231,6 +266,8 @@ public:
     Node* parent() const { return parent_; }
     // keepWorld: the world position, rotation and scale stay as they were.
     void setParent(Node* parent, bool keepWorld = true);
+    // In sibling order. Do not parent or unparent this object's children
+    // while walking the list; collect them first.
     const std::vector<Node*>& children() const {
         if (childHoles_) closeChildHoles();
         return children_;
@@ -279,6 +316,11 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
     void addChild(Node& child);
     void removeChild(Node& child);
+    // Visits this object and its subtree depth first in sibling order,
+    // parents before children; `visit` returns whether to go into the
+    // children of the object it was given.
+    template <class F>
+    void walkSubtree(F&& visit);
     void closeChildHoles() const;
 
     Runtime* runtime_;
@@ -364,6 +406,7 @@ public:
     // Objects ---------------------------------------------------------------
     // A new empty object. Outside a builder it is live at once, so a
     // component added to it gets onCreate and onEnable during addComponent.
+    // Under a parent whose destroy is requested it is requested too.
     Node& createNode(std::string name, Node* parent = nullptr);
     Node& instantiate(const Template& tpl, Vec3 position, Quat rotation = Quat::identity(), Node* parent = nullptr);
     void destroy(Node& node);
@@ -390,7 +433,9 @@ public:
     const std::string& activeSceneName() const { return activeScene_; }
     // Frames a background load takes to reach 0.9.
     void setBackgroundLoadFrames(int frames) { backgroundLoadFrames_ = frames < 1 ? 1 : frames; }
-    // Builds a scene now, outside the frame loop (start-up and tests).
+    // Builds a scene now, outside the frame loop (start-up and tests); from
+    // inside a frame, callback, routine or builder it waits for the end of
+    // the frame, as loadScene does.
     void loadSceneNow(std::string_view name);
 
     // Frame loop --------------------------------------------------------------
@@ -576,7 +621,7 @@ R detail::componentAs(const ObjectArg& o) {
     return R(n->template getComponent<T>());
 }
 
-inline Runtime& Component::runtime() const { return node_->runtime(); }
+inline Runtime& Component::runtime() const { return node().runtime(); }
 inline Time& Component::time() const { return runtime().time(); }
 inline Log& Component::log() const { return runtime().log(); }
 
@@ -620,6 +665,18 @@ void Node::collectInChildren(std::vector<T*>& out, bool includeInactive, bool fi
     for (const Node* child : children()) {
         child->collectInChildren(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class F>
+void Node::walkSubtree(F&& visit) {
+    std::vector<Node*> stack{this};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!visit(*n)) continue;
+        const auto& kids = n->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
     }
 }
 

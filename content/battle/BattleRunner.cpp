@@ -368,7 +368,7 @@ BattleRunReport continueBattle(const BattleRunOptions& options, const std::files
                                const SavePoint& at, const std::function<void(const WaveLine&)>& onWave,
                                const std::function<void(const std::string&)>& onBuildLine) {
     BattleRunReport report;
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     rt.setService(std::make_unique<eng::Storage>(rt.log(), folder));
     if (!preparePlayerData(rt, options, true, report.error)) return report;
     rt.loadSceneNow(battleSceneName(options.map));
@@ -380,7 +380,9 @@ BattleRunReport continueBattle(const BattleRunOptions& options, const std::files
         report.error = "the continued battle did not start";
         return report;
     }
-    rt.setService<eng::Random>(std::make_unique<eng::Random>(*at.random));
+    // The run's own source takes the saved one's state (a running game takes
+    // no new service).
+    rt.service<eng::Random>() = *at.random;
     e->countUnits = at.countUnits;
     at.frames.give(*e);
     std::vector<std::string> pending;
@@ -423,7 +425,7 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
 
     SavePoint savePoint;
     {
-        eng::Runtime rt;
+        eng::HeadlessRuntime rt;
         rt.setService(std::make_unique<eng::Storage>(rt.log(), folder));
         if (preparePlayerData(rt, options, false, report.error)) {
             rt.service<eng::Random>().setSeed(options.seed);

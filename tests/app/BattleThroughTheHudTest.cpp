@@ -28,7 +28,7 @@ class BattleThroughTheHudTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::make_unique<td_test::TempDir>();
-        rt_ = std::make_unique<eng::Runtime>();
+        rt_ = std::make_unique<eng::HeadlessRuntime>();
         rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_->path()));
         rt_->setService(std::make_unique<eng::GameServices>(rt_->log(), std::filesystem::path()));
         content::registerGameContent(*rt_);
@@ -96,7 +96,7 @@ protected:
     }
 
     std::unique_ptr<td_test::TempDir> dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/camera.h"
 #include "platform/headless.h"
 #include "platform/gameservices.h"
+#include "platform/headless.h"
 #include "platform/prefs.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <vector>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -32,29 +33,41 @@
 
 namespace battletest {
 
-// A random source that answers from scripts, then falls back to the real
-// generator: integers from `ints`, floats from `floats` (each clamped into
-// the asked range).
-class ScriptedRandom : public eng::Random {
+// The battle tests' random source, installed before the run starts (the
+// runtime takes no new service once it has): it answers from scripts, then
+// falls back to the real generator, and records every integer draw.
+// Scripted: integers from `ints` or `intRule`, floats from `floats` (each
+// clamped into the asked range). Recorded: `draws`, answered by `rule` (both
+// kinds of integer range) when one is set.
+class TestRandom : public eng::Random {
 public:
     std::deque<int> ints;
     std::deque<float> floats;
     // When set, every integer draw answers this (clamped into the range).
     std::function<int(int, int)> intRule;
 
-    int rangeInt(int min, int maxExclusive) override {
-        int v;
-        if (intRule) {
-            v = intRule(min, maxExclusive);
-        } else if (!ints.empty()) {
-            v = ints.front();
-            ints.pop_front();
-        } else {
-            return eng::Random::rangeInt(min, maxExclusive);
-        }
-        if (maxExclusive <= min) return min;
-        return v < min ? min : (v >= maxExclusive ? maxExclusive - 1 : v);
+    struct Draw {
+        int min = 0;
+        int max = 0;  // as asked: excluded for rangeInt, included for rangeIntInclusive
+        bool inclusive = false;
+        int value = 0;
+    };
+    std::vector<Draw> draws;
+    // Answers (min, max, inclusive); clamped into the range.
+    std::function<int(int, int, bool)> rule;
+
+    // As a new source: no scripts, rules or records, the default seed.
+    void reset() {
+        ints.clear();
+        floats.clear();
+        intRule = nullptr;
+        draws.clear();
+        rule = nullptr;
+        setSeed(kDefaultSeed);
     }
+
+    int rangeInt(int min, int maxExclusive) override { return answer(min, maxExclusive, false); }
+    int rangeIntInclusive(int min, int max) override { return answer(min, max, true); }
     float rangeFloat(float a, float b) override {
         if (floats.empty()) return eng::Random::rangeFloat(a, b);
         const float v = floats.front();
@@ -62,13 +75,37 @@ public:
         const float lo = a < b ? a : b, hi = a < b ? b : a;
         return v < lo ? lo : (v > hi ? hi : v);
     }
+
+private:
+    int answer(int min, int max, bool inclusive) {
+        const int top = inclusive ? max : max - 1;
+        int v;
+        if (rule) {
+            v = rule(min, max, inclusive);
+        } else if (!inclusive && intRule) {
+            v = intRule(min, max);
+        } else if (!inclusive && !ints.empty()) {
+            v = ints.front();
+            ints.pop_front();
+        } else {
+            v = inclusive ? eng::Random::rangeIntInclusive(min, max) : eng::Random::rangeInt(min, max);
+        }
+        if (top < min)
+            v = min;
+        else
+            v = v < min ? min : (v > top ? top : v);
+        draws.push_back({min, max, inclusive, v});
+        return v;
+    }
 };
+using ScriptedRandom = TestRandom;
 
 class BattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::make_unique<td_test::TempDir>();
-        rt_ = std::make_unique<eng::Runtime>();
+        rt_ = std::make_unique<eng::HeadlessRuntime>();
+        random_ = &static_cast<TestRandom&>(rt_->setService<eng::Random>(std::make_unique<TestRandom>()));
         rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_->path()));
         content::registerGameContent(*rt_);
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_, 60);
@@ -82,9 +119,10 @@ protected:
         dir_.reset();
     }
 
-    // Installs a scripted random source (before load, so every draw is its).
-    ScriptedRandom& scriptRandom() {
-        return static_cast<ScriptedRandom&>(rt_->setService<eng::Random>(std::make_unique<ScriptedRandom>()));
+    // The test's random source, as new (before load, so every draw is its).
+    TestRandom& scriptRandom() {
+        random_->reset();
+        return *random_;
     }
 
     // Builds map 1's battle and runs its first frame (the start-up).
@@ -142,17 +180,18 @@ protected:
     }
 
     const std::filesystem::path& dataDir() const { return dir_->path(); }
-    eng::Runtime& rt() { return *rt_; }
+    eng::HeadlessRuntime& rt() { return *rt_; }
     eng::HeadlessDriver& driver() { return *driver_; }
     DataManager& dm() { return *dm_; }
     gameEngine& engine() { return *engine_; }
     LevelData& record() { return *record_; }
-    eng::Audio& audio() { return rt_->service<eng::Audio>(); }
+    eng::HeadlessAudio& audio() { return rt_->headless().audio(); }
     BattleHudLayout& layout() { return *engine_->autoResizePanel; }
 
 private:
     std::unique_ptr<td_test::TempDir> dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
+    TestRandom* random_ = nullptr;
     std::unique_ptr<eng::HeadlessDriver> driver_;
     DataManager* dm_ = nullptr;
     gameEngine* engine_ = nullptr;

@@ -67,7 +67,7 @@ protected:
     // closed game flushes its store).
     DataManager& startRun() {
         endRun();
-        rt_ = std::make_unique<eng::Runtime>();
+        rt_ = std::make_unique<eng::HeadlessRuntime>();
         rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_));
         content::registerGameContent(*rt_);
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_, 25);  // four ticks a frame at fast speed
@@ -184,7 +184,7 @@ protected:
 
     std::unique_ptr<td_test::TempDir> folder_;
     std::filesystem::path dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
     DataManager* dm_ = nullptr;
     gameEngine* engine_ = nullptr;

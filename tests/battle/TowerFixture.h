@@ -37,34 +37,8 @@ public:
     }
 };
 
-// A random source that records every integer draw and answers from a rule
-// (both kinds of range), falling back to the real generator.
-class RecordedRandom : public eng::Random {
-public:
-    struct Draw {
-        int min = 0;
-        int max = 0;  // as asked: excluded for rangeInt, included for rangeIntInclusive
-        bool inclusive = false;
-        int value = 0;
-    };
-    std::vector<Draw> draws;
-    // Answers (min, max, inclusive); clamped into the range.
-    std::function<int(int, int, bool)> rule;
-
-    int rangeInt(int min, int maxExclusive) override { return answer(min, maxExclusive, false); }
-    int rangeIntInclusive(int min, int max) override { return answer(min, max, true); }
-
-private:
-    int answer(int min, int max, bool inclusive) {
-        const int top = inclusive ? max : max - 1;
-        int v = rule ? rule(min, max, inclusive)
-                     : (inclusive ? eng::Random::rangeIntInclusive(min, max) : eng::Random::rangeInt(min, max));
-        if (top < min) v = min;
-        else v = v < min ? min : (v > top ? top : v);
-        draws.push_back({min, max, inclusive, v});
-        return v;
-    }
-};
+// The fixture's random source records every integer draw (TestRandom).
+using RecordedRandom = TestRandom;
 
 class TowerTest : public BattleTest {
 protected:
@@ -113,9 +87,7 @@ protected:
     }
 
     // Installs a recording random source (before load).
-    RecordedRandom& recordRandom() {
-        return static_cast<RecordedRandom&>(rt().setService<eng::Random>(std::make_unique<RecordedRandom>()));
-    }
+    RecordedRandom& recordRandom() { return scriptRandom(); }
 
     // Fires the tower's shot at `target` now, as the search does once its
     // fire counter is 0.

@@ -40,7 +40,7 @@ protected:
         EXPECT_EQ(all.size(), 1u) << name << " must be there exactly once";
         return all.empty() ? nullptr : all.front();
     }
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
 };
 
 }  // namespace
@@ -163,7 +163,7 @@ TEST_F(BattleSceneContent, TheTemplatesCarryTheirPartsAndTags) {
 }
 
 TEST(BattleScenes, EveryMapWithItsTableHasItsScene) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     content::battle::registerBattleScenes(rt);
     for (int map = 1; map <= 21; ++map)
         EXPECT_EQ(rt.hasScene(content::battle::battleSceneName(map)), hasLevelTable(map)) << map;
@@ -173,7 +173,7 @@ TEST(BattleScenes, EveryMapWithItsTableHasItsScene) {
 TEST(BattleScenes, EveryMapsBattleStartsCleanly) {
     td_test::TempDir dir;
     for (int map = 1; map <= 21; ++map) {
-        eng::Runtime rt;
+        eng::HeadlessRuntime rt;
         rt.setService(std::make_unique<eng::Storage>(rt.log(), dir.path()));
         content::registerGameContent(rt);
         DataManager* dm = DataManager::FindOrCreate(rt, content::playerDataTemplate());

@@ -36,7 +36,7 @@ protected:
     // it the scene has no such object.
     void load(int width, int height, bool advert = false) {
         driver_.reset();
-        rt_ = std::make_unique<eng::Runtime>();
+        rt_ = std::make_unique<eng::HeadlessRuntime>();
         rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_.path()));
         rt_->service<eng::Application>().setScreenSize(width, height);
         content::registerGameContent(*rt_);
@@ -63,7 +63,7 @@ protected:
     eng::Vec3 textScale(const char* name) { return rt_->findByName(name)->getComponent<eng::TextMesh>()->scale(); }
 
     td_test::TempDir dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
     AutoResizePanel* layout_ = nullptr;
 };

@@ -52,7 +52,7 @@ protected:
         c.setOrthographicSize(size);
         return c;
     }
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver{rt};
 };
 
@@ -162,7 +162,7 @@ TEST_F(ScriptTest, HealthBarRowsAreDrawnInTheGuiPass) {
     bar.healthBarManagerPrefab = managerTemplate;
     driver.step();
     driver.step();
-    const auto& draws = rt.service<eng::Drawing>().guiDraws();
+    const auto& draws = rt.headless().drawing().guiDraws();
     ASSERT_EQ(draws.size(), 4u);  // a border and a fill per row
     EXPECT_EQ(draws[1].color, (eng::Color{0.0f, 1.0f, 0.0f, 0.6f}));
     EXPECT_FLOAT_EQ(draws[1].rect.width, draws[0].rect.width - 2.0f);  // the first row reads 1

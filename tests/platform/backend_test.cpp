@@ -105,6 +105,10 @@ TEST(Backend, TheHeadlessRecordersKeepTheNewestEntriesOnly) {
     for (int i = 0; i < 1000; ++i) rt.log().info("line " + std::to_string(i));
     EXPECT_LE(rt.log().entries().size(), 50u);
     EXPECT_TRUE(rt.log().contains("line 999"));
+    EXPECT_EQ(rt.log().dropped() + rt.log().entries().size(), 1000u) << "what goes is counted";
+    rt.log().info(std::string(100000, 'x') + "tail");
+    EXPECT_LE(rt.log().entries().back().text.size(), eng::Log::kMaxEntryBytes + 3);
+    EXPECT_FALSE(rt.log().contains("tail"));
 }
 
 TEST(Backend, ImmediateDrawingOverTheLimitOfAFrameIsDroppedAndCounted) {

@@ -4,6 +4,7 @@
 // that destroy their target.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,77 @@ TEST(MessageDelivery, StopsOnATargetAHandlerHasDestroyed) {
     auto& after = n.addComponent<Counter>();
     EXPECT_TRUE(n.sendMessage("Hit"));
     EXPECT_EQ(after.hits, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Routines that end themselves ----------------------------------------------
+
+struct SelfStopper : eng::Component {
+    std::vector<std::string> log;
+    eng::Routine StopsItself() {
+        const std::string local = "a local the routine holds";
+        log.push_back("before");
+        stopAllRoutines();
+        log.push_back("runs to its next wait");
+        co_await eng::WaitNextFrame{};
+        log.push_back("never " + local);
+    }
+    eng::Routine Inner() {
+        log.push_back("inner");
+        runtime().destroy(node());
+        co_await eng::WaitNextFrame{};
+        log.push_back("never inner");
+    }
+    eng::Routine DestroysItsObject() {
+        co_await Inner();
+        log.push_back("never outer");
+    }
+};
+
+TEST(RoutinesEndingThemselves, AreFreedOnceTheyHaveSuspended) {
+    eng::HeadlessRuntime rt;
+    eng::HeadlessDriver driver(rt);
+    auto& s = rt.createNode("s").addComponent<SelfStopper>();
+    s.startRoutine(s.StopsItself());
+    driver.run(3);
+    EXPECT_EQ(s.log, (std::vector<std::string>{"before", "runs to its next wait"}));
+
+    auto& d = rt.createNode("d").addComponent<SelfStopper>();
+    std::vector<std::string>* dlog = &d.log;
+    d.startRoutine(d.DestroysItsObject());
+    EXPECT_EQ(*dlog, (std::vector<std::string>{"inner"}));
+    eng::NodeRef ref = d.node().ref();
+    driver.run(2);
+    EXPECT_FALSE(ref);
+}
+
+// --- Builders that fail -----------------------------------------------------------
+
+TEST(FailingBuilders, WhatWasBuiltBeforeTheFailureIsWokenAndTheRuntimeGoesOn) {
+    eng::HeadlessRuntime rt;
+    eng::HeadlessDriver driver(rt);
+    Journal journal;
+    eng::Template broken{"broken", [&](eng::Runtime& r) -> eng::Node& {
+                             r.createNode("half").addComponent<Noter>(journal, "half");
+                             throw std::runtime_error("no such sprite sheet");
+                         }};
+    EXPECT_THROW(rt.instantiate(broken, {}), std::runtime_error);
+    EXPECT_EQ(journal, (Journal{"half.create", "half.enable"}));
+    rt.destroy(*rt.findByName("half"));
+    driver.step();
+    // A later build wakes only its own objects.
+    eng::Template fine{"fine", [&](eng::Runtime& r) -> eng::Node& {
+                           eng::Node& n = r.createNode("fine");
+                           n.addComponent<Noter>(journal, "fine");
+                           return n;
+                       }};
+    rt.instantiate(fine, {});
+    driver.step();
+    EXPECT_EQ(only(journal, "fine"), (Journal{"create", "enable", "start", "frame"}));
+    EXPECT_EQ(rt.nodeCount(), 1u);
 }
 
 }  // namespace

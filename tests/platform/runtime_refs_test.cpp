@@ -80,3 +80,41 @@ TEST(References, AreSmallAndCompareByObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(References, OutlivingTheirRuntimeTheyTestAsGone) {
+    eng::NodeRef node;
+    eng::Ref<Turret> turret;
+    {
+        eng::HeadlessRuntime rt;
+        eng::Node& n = rt.createNode("tower");
+        node = n.ref();
+        turret = eng::Ref<Turret>(n.addComponent<Turret>());
+        EXPECT_TRUE(node);
+    }
+    EXPECT_FALSE(node);
+    EXPECT_FALSE(turret);
+    EXPECT_THROW((void)node->name(), eng::RefError);
+    eng::HeadlessRuntime next;  // its objects reuse the slots
+    eng::Node& other = next.createNode("other");
+    EXPECT_FALSE(node);
+    EXPECT_FALSE(node == &other);
+}
+
+TEST(References, AComponentAskedForItsObjectBeforeItIsAttachedThrows) {
+    struct Eager : eng::Component {
+        bool threw = false;
+        Eager() {
+            try {
+                (void)runtime();
+            } catch (const eng::RefError&) {
+                threw = true;
+            }
+        }
+    };
+    eng::HeadlessRuntime rt;
+    EXPECT_TRUE(rt.createNode("n").addComponent<Eager>().threw);
+}
+
+}  // namespace

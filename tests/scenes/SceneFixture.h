@@ -78,11 +78,10 @@ protected:
         });
     }
 
-    eng::Runtime& rt() { return *rt_; }
+    eng::HeadlessRuntime& rt() { return *rt_; }
     eng::HeadlessDriver& driver() { return *driver_; }
     eng::Input& input() { return rt_->service<eng::Input>(); }
     eng::HeadlessApplication& app() { return rt_->headless().application(); }
-    eng::HeadlessAudio& audio() { return rt_->headless().audio(); }
     eng::GameServices& services() { return rt_->service<eng::GameServices>(); }
     eng::Prefs& prefs() { return rt_->service<eng::Prefs>(); }
     void step(int frames = 1) { driver_->run(frames); }
