@@ -82,7 +82,9 @@ void SoundDevice::started(AudioSource& source, const AudioClip& clip, float volu
     const bool music = soundKind(clip.name) == SoundKind::Music;
     Voice v;
     v.samples = std::move(s);
-    v.gain = std::clamp(volume, 0.0f, 1.0f) * (music ? kMusicGain : kEffectGain);
+    // A volume that is not a number plays nothing rather than noise.
+    const float vol = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    v.gain = vol * (music ? kMusicGain : kEffectGain);
     v.loop = !oneShot && source.loop();
     v.oneShot = oneShot;
     v.source = Ref<AudioSource>(&source);

@@ -47,8 +47,15 @@ public:
     void stopped(AudioSource& source) override;
     void endFrame() override;
 
-    // Mixes `frames` samples into `out` (mono); the device's callback.
+    // Mixes `frames` samples into `out` (mono); the device's callback, which
+    // holds the device's lock.
     void mix(float* out, int frames);
+    // The same from another thread (tests), under the lock.
+    void mixNow(float* out, int frames) {
+        lock();
+        mix(out, frames);
+        unlock();
+    }
 
 private:
     using Samples = std::shared_ptr<const std::vector<float>>;

@@ -256,6 +256,25 @@ TEST_F(DesktopWindowTest, KeysAndTheWheelReachTheInputAndF11SwitchesTheFullScree
     EXPECT_FALSE(in.keyDown(eng::Key::Escape));
 }
 
+TEST_F(DesktopWindowTest, ACaptureFromInsideTheFrameGivesTheLastFrameShownEvenBeforeTheFirst) {
+    const eng::Camera& cam = camera();
+    sprite("mark", {0, 0, 0}, "red", {2, 2});
+    struct Shooter : eng::Component {
+        std::vector<eng::Image> shots;
+        void onFrame() override { shots.push_back(runtime().service<eng::ScreenCapture>().capture(64, 32)); }
+    };
+    auto& shooter = rt_.createNode("shooter").addComponent<Shooter>();
+    step(3);
+    ASSERT_EQ(shooter.shots.size(), 3u);
+    EXPECT_EQ(shooter.shots[0].width, 64);
+    EXPECT_EQ(shooter.shots[0].height, 32);
+    EXPECT_TRUE(isBlack(shooter.shots[0].at(10, 10)));  // nothing shown yet
+    const eng::Image full = rt_.service<eng::ScreenCapture>().capture();
+    EXPECT_TRUE(isRed(at(full, cam, {0, 0, 0})));
+    EXPECT_TRUE(rt_.service<eng::ScreenCapture>().capture(0, 10).empty());
+    EXPECT_TRUE(rt_.service<eng::ScreenCapture>().capture(-5, 10).empty());
+}
+
 TEST_F(DesktopWindowTest, ClosingTheWindowEndsTheRunAsTheGamesQuitDoes) {
     SDL_Event e{};
     e.type = SDL_QUIT;
@@ -312,6 +331,24 @@ TEST_F(DesktopWindowTest, SoundVoicesEndWithTheirSourcesAndTheirClips) {
     step();
     EXPECT_EQ(sound.voiceCount(), 0u);
     EXPECT_EQ(sound.madeClips(), 3u);
+}
+
+TEST_F(DesktopWindowTest, WhatTheDeviceHearsIsFiniteAndWithinRangeWhateverTheVolumes) {
+    SoundDevice& sound = backend_->sound();
+    if (!sound.hasDevice()) GTEST_SKIP() << "no sound device here, not even SDL's dummy one";
+    eng::Node& n = rt_.createNode("speaker");
+    auto& src = n.addComponent<eng::AudioSource>();
+    for (float scale : {NAN, INFINITY, -1.0f, 1e30f, 1.0f})
+        for (int i = 0; i < 8; ++i) src.playOneShot(eng::makeClip("SOUND_EXPLOSION_" + std::to_string(i), 1.0f), scale);
+    std::vector<float> out(4096);
+    sound.mixNow(out.data(), static_cast<int>(out.size()));
+    float peak = 0.0f;
+    for (float v : out) {
+        ASSERT_TRUE(std::isfinite(v));
+        peak = std::max(peak, std::fabs(v));
+    }
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_GT(peak, 0.05f);  // the loud ones are heard
 }
 
 }  // namespace
