@@ -4,14 +4,8 @@
 
 #include <chrono>
 
-#include "platform/ads.h"
-#include "platform/analytics.h"
-#include "platform/gameservices.h"
-#include "platform/physics.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
+#include "platform/backend.h"
 #include "platform/realtime.h"
-#include "platform/storage.h"
 
 namespace eng::desktop {
 
@@ -27,7 +21,6 @@ void WindowDrawing::present(const RenderFrame& frame) {
 
 DesktopApplication::DesktopApplication(Runtime& rt) : Application(rt) {
     setPlatformName("Desktop");
-    setEngineVersion(std::to_string(SDL_MAJOR_VERSION) + "." + std::to_string(SDL_MINOR_VERSION));
     const int mb = SDL_GetSystemRAM();
     if (mb > 0) setSystemMemoryMB(mb);
 }
@@ -56,22 +49,11 @@ DesktopBackend* DesktopBackend::install(Runtime& rt, const DesktopOptions& optio
     rt.setService<Audio>(std::make_unique<SoundDevice>(rt, options.sound));
     rt.setService<Application>(std::make_unique<DesktopApplication>(rt));
     rt.setService<ScreenCapture>(std::make_unique<WindowCapture>(static_cast<WindowDrawing&>(drawing)));
-    rt.setService(std::make_unique<Physics>());
     std::uint64_t seed = options.seed;
     if (seed == 0)
         seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) | 1u;
-    rt.setService(std::make_unique<Random>(seed));
-    rt.setService(std::make_unique<Storage>(log, options.dataDir));
-    auto inDataFolder = [&rt](const char* name) {
-        return [&rt, name]() -> std::filesystem::path {
-            const auto path = rt.service<Storage>().pathFor(name);
-            return path ? *path : std::filesystem::path();
-        };
-    };
-    rt.setService(std::make_unique<Prefs>(log, FileLocator(inDataFolder(Prefs::kFileName))));
-    rt.setService(std::make_unique<Analytics>(log, FileLocator(inDataFolder(Analytics::kFileName))));
-    rt.setService(std::make_unique<Ads>(log, false));
-    rt.setService(std::make_unique<GameServices>(log, FileLocator(inDataFolder(GameServices::kFileName))));
+    // No advertising network on the desktop: the client says adverts are not supported.
+    installLocalServices(rt, {options.dataDir, seed, false});
     auto& backend = rt.setService(std::make_unique<DesktopBackend>(rt, window));
     backend.syncScreenSize();
     return &backend;

@@ -27,11 +27,11 @@ constexpr float kMaxTilePixels = 128.0f;
 // longer side, the smallest that covers their size on screen.
 constexpr int kMinPicture = 16;
 constexpr int kMaxPicture = 1024;
-// Text textures not used for this many frames go once the cache is full.
+// Cached textures not used for this many frames go once their cache is full.
 constexpr std::size_t kTextCacheSize = 600;
 // Placeholder pictures (each size and angle one) kept before the unused go.
 constexpr std::size_t kPictureCacheSize = 3000;
-constexpr std::int64_t kTextKeepFrames = 120;
+constexpr std::int64_t kKeepFrames = 120;
 // DejaVu's line height is about 1.17 times its point size.
 constexpr float kFontHeightPerPoint = 1.17f;
 
@@ -494,7 +494,7 @@ void FrameRenderer::trimCaches() {
         // this frame (between frames: none).
         const bool all = texts_.size() > kTextCacheSize * 2;
         for (auto it = texts_.begin(); it != texts_.end();)
-            if (it->second.lastUsed < frameNo_ - kTextKeepFrames || (all && it->second.lastUsed < frameNo_)) {
+            if (it->second.lastUsed < frameNo_ - kKeepFrames || (all && it->second.lastUsed < frameNo_)) {
                 SDL_DestroyTexture(it->second.texture);
                 it = texts_.erase(it);
             } else {
@@ -503,7 +503,7 @@ void FrameRenderer::trimCaches() {
     }
     if (art_.size() > kPictureCacheSize) {
         for (auto it = art_.begin(); it != art_.end();) {
-            if (it->second.lastUsed < frameNo_ - kTextKeepFrames) {
+            if (it->second.lastUsed < frameNo_ - kKeepFrames) {
                 opaque_.erase(it->second.texture);
                 SDL_DestroyTexture(it->second.texture);
                 it = art_.erase(it);
