@@ -22,6 +22,25 @@ void need(const Runtime& rt, const char* name, std::vector<std::string>& missing
 }
 }  // namespace
 
+void installLocalServices(Runtime& rt, const LocalServiceOptions& options) {
+    Log& log = rt.log();
+    rt.setService(std::make_unique<Physics>());
+    rt.setService(std::make_unique<Random>(options.seed));
+    rt.setService(std::make_unique<Storage>(log, options.dataDir));
+    // The stores find their files in whichever data folder is installed when
+    // they are first used.
+    auto inDataFolder = [&rt](const char* name) {
+        return [&rt, name]() -> std::filesystem::path {
+            const auto path = rt.service<Storage>().pathFor(name);
+            return path ? *path : std::filesystem::path();
+        };
+    };
+    rt.setService(std::make_unique<Prefs>(log, FileLocator(inDataFolder(Prefs::kFileName))));
+    rt.setService(std::make_unique<Analytics>(log, FileLocator(inDataFolder(Analytics::kFileName))));
+    rt.setService(std::make_unique<Ads>(log, options.adsSupported));
+    rt.setService(std::make_unique<GameServices>(log, FileLocator(inDataFolder(GameServices::kFileName))));
+}
+
 std::vector<std::string> missingServices(const Runtime& rt) {
     std::vector<std::string> missing;
     need<Input>(rt, "Input", missing);

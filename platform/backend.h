@@ -27,12 +27,25 @@
 // frame's input snapshot. The backend then drives frames: a virtual clock
 // (HeadlessDriver) or the machine's (RealTimeDriver, realtime.h).
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/runtime.h"
 
 namespace eng {
+
+// The services every backend keeps on the machine alike, after its own
+// input, drawing, sound, application and capture: ray casts, the random
+// source, the data folder, and the preferences store, analytics log,
+// advertising and game-services clients in it.
+struct LocalServiceOptions {
+    std::filesystem::path dataDir;  // empty: from the environment (storage.h)
+    std::uint64_t seed = 0;         // of the random source
+    bool adsSupported = false;      // the advertising client answers (scripted)
+};
+void installLocalServices(Runtime& rt, const LocalServiceOptions& options);
 
 // The kinds of the list above that `rt` has no service of, by name; empty
 // once a backend has installed them all.

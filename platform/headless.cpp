@@ -1,5 +1,7 @@
 #include "platform/headless.h"
 
+#include "platform/backend.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <typeinfo>
@@ -66,21 +68,7 @@ HeadlessBackend& HeadlessBackend::install(Runtime& rt, const HeadlessOptions& op
     app.setScreenSize(options.screenWidth, options.screenHeight);
     auto& capture = rt.setService<ScreenCapture>(std::make_unique<HeadlessScreenCapture>());
     capture.setScreenSize(options.screenWidth, options.screenHeight);
-    rt.setService(std::make_unique<Physics>());
-    rt.setService(std::make_unique<Random>(options.seed));
-    rt.setService(std::make_unique<Storage>(log, options.dataDir));
-    // The stores find their files in whichever data folder is installed when
-    // they are first used.
-    auto inDataFolder = [&rt](const char* name) {
-        return [&rt, name]() -> std::filesystem::path {
-            const auto path = rt.service<Storage>().pathFor(name);
-            return path ? *path : std::filesystem::path();
-        };
-    };
-    rt.setService(std::make_unique<Prefs>(log, FileLocator(inDataFolder(Prefs::kFileName))));
-    rt.setService(std::make_unique<Analytics>(log, FileLocator(inDataFolder(Analytics::kFileName))));
-    rt.setService(std::make_unique<Ads>(log, options.adsSupported));
-    rt.setService(std::make_unique<GameServices>(log, FileLocator(inDataFolder(GameServices::kFileName))));
+    installLocalServices(rt, {options.dataDir, options.seed, options.adsSupported});
     return rt.setService(std::make_unique<HeadlessBackend>(rt));
 }
 

@@ -170,6 +170,11 @@ private:
     bool playing_ = false;
 };
 
+// How tall a line of text is at scale 1, in world units; a window sizes its
+// font to it. A camera of size 10 shows 20 units, so a label at scale 10 is
+// a twenty-ninth of the screen's height.
+inline constexpr float kTextLineHeight = 0.07f;
+
 class TextMesh : public Renderer {
 public:
     TextMesh() = default;

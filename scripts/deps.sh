@@ -11,6 +11,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libstb-dev nlohmann-json3-dev
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  xvfb xauth
 )
 # The fuzz targets are built with clang: libFuzzer and clang's sanitizer
 # runtimes come in libclang-rt-14-dev.

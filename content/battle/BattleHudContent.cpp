@@ -33,7 +33,8 @@ struct HudBuilder {
 
     eng::Node& text(eng::Node& parent, const char* name, const char* shown) {
         eng::Node& n = rt.createNode(name, &parent);
-        n.addComponent<eng::TextMesh>(shown);
+        // At the HUD's size of 10, as the layout sizes the labels it scales.
+        n.addComponent<eng::TextMesh>(shown).setScale({10.0f, 10.0f, 10.0f});
         return n;
     }
 

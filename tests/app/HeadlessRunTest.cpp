@@ -11,6 +11,7 @@
 #include "content/GameContent.h"
 #include "platform/ads.h"
 #include "platform/camera.h"
+#include "platform/headless.h"
 #include "platform/gameservices.h"
 #include "platform/headless.h"
 #include "platform/prefs.h"
