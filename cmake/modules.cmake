@@ -37,7 +37,9 @@ function(td_tests name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TD_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Tests never write into the player's own data folder: anything that
-  # reaches the default one lands under the build tree.
+  # reaches the default one lands under the build tree. (Discovered tests
+  # take one environment entry only: a second one would be read as another
+  # property, so the source folder travels as the definition above.)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
-    "TD_SOURCE_DIR=${PROJECT_SOURCE_DIR};TD_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")
+    "TD_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")
 endfunction()
