@@ -649,7 +649,7 @@ void Tower::onFrame() {
 
     updateRings();
 
-    if (eng::Node* turret = myTransform.get()) turret->setRotation(eng::Quat::fromEuler(0.0f, 0.0f, spriteAngleTower));
+    if (eng::Node* turret = myTransform.get()) turret->setRotation(eng::Quat::fromEulerZ(spriteAngleTower));
 }
 
 eng::LineRenderer* Tower::bolt(int index) const {

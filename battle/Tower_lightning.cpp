@@ -84,11 +84,13 @@ void Tower::lightningDraw(eng::Vec2 startPoint, eng::Vec2 endPoint, int levelEnc
     // 6. The bolt's points; point i + 1 takes displacement i.
     if (!lineRender) return;
     if (lineRender->positionCount() < kSegments + 1) lineRender->setPositionCount(kSegments + 1);
-    lineRender->setPosition(0, {startPoint.x / scalePoints, startPoint.y / scalePoints, -2.0f});
+    std::array<eng::Vec3, kSegments + 1> points;
+    points[0] = {startPoint.x / scalePoints, startPoint.y / scalePoints, -2.0f};
     for (int i = 0; i < kSegments; ++i) {
         const float step = static_cast<float>(i + 1);
         const float o = static_cast<float>(displacement[static_cast<std::size_t>(i)]);
-        lineRender->setPosition(i + 1, {(startPoint.x + step * sx - o * sy) / scalePoints,
-                                        (startPoint.y + step * sy + o * sx) / scalePoints, -4.0f});
+        points[static_cast<std::size_t>(i) + 1] = {(startPoint.x + step * sx - o * sy) / scalePoints,
+                                                   (startPoint.y + step * sy + o * sx) / scalePoints, -4.0f};
     }
+    lineRender->setPositions(0, points.data(), kSegments + 1);
 }

@@ -136,13 +136,19 @@ Bounds MeshRenderer::bounds() const {
 
 void LineRenderer::setPositionCount(int n) { points_.resize(n < 0 ? 0 : static_cast<std::size_t>(n)); }
 
-void LineRenderer::setPosition(int index, Vec3 p) {
-    if (index < 0 || index >= positionCount()) {
-        log().warning("Line \"" + node().name() + "\": point " + std::to_string(index) + " is outside its " +
-                      std::to_string(positionCount()) + " points");
+void LineRenderer::pointOutside(int index) const {
+    log().warning("Line \"" + node().name() + "\": point " + std::to_string(index) + " is outside its " +
+                  std::to_string(positionCount()) + " points");
+}
+
+void LineRenderer::setPositions(int first, const Vec3* points, int count) {
+    if (count <= 0) return;
+    const int n = positionCount();
+    if (first >= 0 && first <= n && count <= n - first) {
+        std::copy(points, points + count, points_.begin() + first);
         return;
     }
-    points_[static_cast<std::size_t>(index)] = p;
+    for (int i = 0; i < count; ++i) setPosition(first + i, points[i]);
 }
 
 Vec3 LineRenderer::position(int index) const {

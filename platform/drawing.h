@@ -133,7 +133,12 @@ public:
     // New points start at the origin; existing ones keep their place.
     void setPositionCount(int n);
     // An index outside 0..count-1 is logged and ignored.
-    void setPosition(int index, Vec3 p);
+    void setPosition(int index, Vec3 p) {
+        if (index < 0 || index >= positionCount()) return pointOutside(index);
+        points_[static_cast<std::size_t>(index)] = p;
+    }
+    // Points first .. first + count - 1 at once, as setPosition one by one.
+    void setPositions(int first, const Vec3* points, int count);
     Vec3 position(int index) const;
     const std::vector<Vec3>& positions() const { return points_; }
     // Point i in world space, whichever space the points are kept in.
@@ -146,6 +151,7 @@ public:
     bool record(RenderFrame& frame, RenderRecord& out) const override;
 
 private:
+    void pointOutside(int index) const;
     float startWidth_ = 1.0f;
     float endWidth_ = 1.0f;
     Color startColor_ = Color::white();

@@ -20,19 +20,18 @@ Quat Quat::fromEuler(float xDeg, float yDeg, float zDeg) {
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), static_cast<float>(w)};
 }
 
-Quat Quat::operator*(const Quat& o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y,
-            w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w,
-            w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::rotate(Vec3 v) const {
-    if (x == 0.0f && y == 0.0f && z == 0.0f) return v;  // identity: exact
-    // v' = v + 2w(q x v) + 2 q x (q x v)
-    const Vec3 q{x, y, z};
-    const Vec3 t = Vec3::cross(q, v) * 2.0f;
-    return v + t * w + Vec3::cross(q, t);
+Quat Quat::fromEulerZ(float zDeg) {
+    // fromEuler with x and y at 0: their cosines are exactly 1 and their
+    // sines exactly 0, and every product and sum is kept as it is there (a
+    // product with 0 keeps its sign of zero), so the bits are the same.
+    const double hz = zDeg * kDegToRad * 0.5;
+    const double cz = std::cos(hz), sz = std::sin(hz);
+    const double one = 1.0, zero = 0.0;
+    const double w = one * one * cz + zero * zero * sz;
+    const double x = one * zero * cz + zero * one * sz;
+    const double y = zero * one * cz - one * zero * sz;
+    const double z = one * one * sz - zero * zero * cz;
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), static_cast<float>(w)};
 }
 
 float Quat::eulerZ() const {

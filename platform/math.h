@@ -83,10 +83,22 @@ struct Quat {
 
     static constexpr Quat identity() { return {}; }
     static Quat fromEuler(float xDeg, float yDeg, float zDeg);
-    static Quat fromEulerZ(float zDeg) { return fromEuler(0.0f, 0.0f, zDeg); }
+    // fromEuler(0, 0, zDeg), bit for bit, with one sine and cosine instead of three.
+    static Quat fromEulerZ(float zDeg);
 
-    Quat operator*(const Quat& o) const;
-    Vec3 rotate(Vec3 v) const;
+    Quat operator*(const Quat& o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y,
+                w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w,
+                w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vec3 rotate(Vec3 v) const {
+        if (x == 0.0f && y == 0.0f && z == 0.0f) return v;  // identity: exact
+        // v' = v + 2w(q x v) + 2 q x (q x v)
+        const Vec3 q{x, y, z};
+        const Vec3 t = Vec3::cross(q, v) * 2.0f;
+        return v + t * w + Vec3::cross(q, t);
+    }
     Quat inverse() const { return {-x, -y, -z, w}; }
     // Angle about z in degrees in [0, 360), for a rotation about z alone.
     float eulerZ() const;

@@ -21,11 +21,15 @@ std::uint32_t Random::next() {
 }
 
 std::uint32_t Random::below(std::uint32_t bound) {
+    if (bound != bound_) {
+        bound_ = bound;
+        magic_ = ~std::uint64_t{0} / bound + 1;
+        threshold_ = remainder(0u - bound);
+    }
     // Rejection of the short top band keeps every value equally likely.
-    const std::uint32_t threshold = (0u - bound) % bound;
     for (;;) {
         const std::uint32_t r = next();
-        if (r >= threshold) return r % bound;
+        if (r >= threshold_) return remainder(r);
     }
 }
 

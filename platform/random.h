@@ -39,6 +39,15 @@ public:
 private:
     // An unbiased integer in [0, bound), bound >= 1.
     std::uint32_t below(std::uint32_t bound);
+    // a % bound for the bound last asked for, by two multiplications
+    // instead of a division (a range is mostly drawn from many times in a
+    // row); exact for every 32-bit a and bound.
+    std::uint32_t remainder(std::uint32_t a) const {
+        return static_cast<std::uint32_t>((static_cast<unsigned __int128>(magic_ * a) * bound_) >> 64);
+    }
+    std::uint32_t bound_ = 1;
+    std::uint32_t threshold_ = 0;  // (2^32 - bound) % bound
+    std::uint64_t magic_ = 0;      // 2^64 / bound, rounded up (0 for a bound of 1)
     std::uint64_t state_ = 0;
     std::uint64_t inc_ = 0;
     std::uint64_t seed_ = 0;

@@ -110,29 +110,6 @@ void Node::setActive(bool active) {
     runtime_->activityChanged(*this);
 }
 
-Vec3 Node::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
-
-void Node::setPosition(Vec3 world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
-
-Quat Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
-void Node::setRotation(Quat world) { localRotation_ = parent_ ? parent_->rotation().inverse() * world : world; }
-
-Vec3 Node::lossyScale() const {
-    return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_;
-}
-
-Vec3 Node::transformPoint(Vec3 local) const {
-    Vec3 p = localPosition_ + localRotation_.rotate(Vec3::scale(localScale_, local));
-    return parent_ ? parent_->transformPoint(p) : p;
-}
-
-Vec3 Node::inverseTransformPoint(Vec3 world) const {
-    const Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
-    const Vec3 unrotated = localRotation_.inverse().rotate(inParent - localPosition_);
-    auto div = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
-    return {div(unrotated.x, localScale_.x), div(unrotated.y, localScale_.y), div(unrotated.z, localScale_.z)};
-}
 
 void Node::setParent(Node* parent, bool keepWorld) {
     if (parent == parent_ || parent == this) return;
@@ -284,6 +261,7 @@ Runtime::~Runtime() {
         if (n) detail::releaseSlot(n->handle_);
     detail::forgetOwner(this);
     components_.clear();
+    for (PassList& list : passes_) list.items.clear();
     nodes_.clear();
     services_.clear();
 }
@@ -326,6 +304,10 @@ void Runtime::componentAdded(Component& c) {
     c.doomed_ = c.node_->destroyRequested_;
     c.slot_ = static_cast<std::uint32_t>(components_.size());
     components_.push_back(&c);
+    for (std::size_t p = 0; p < kPassCount; ++p) {
+        c.passSlot_[p] = static_cast<std::uint32_t>(passes_[p].items.size());
+        passes_[p].items.push_back(&c);
+    }
     if (c.drawRole_ == Component::DrawRole::Renderer) {
         c.drawSlot_ = static_cast<std::uint32_t>(renderers_.size());
         renderers_.push_back(&c);
@@ -726,11 +708,20 @@ void Runtime::runStartPass() {
 }
 
 template <class F>
-void Runtime::forEachStarted(F&& f) {
-    const std::size_t n = components_.size();
+void Runtime::forEachStarted(Pass pass, std::uint8_t idleBit, F&& f) {
+    // Components made during the pass wait for the next one. By index: the
+    // list may grow meanwhile.
+    PassList& list = passes_[pass];
+    const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && callable(*c)) f(*c);
+        Component* c = list.items[i];
+        if (!c || !c->started_ || !callable(*c)) continue;
+        f(*c);
+        if (c->idle_ & idleBit) {
+            // Its class has nothing to do in this pass.
+            list.items[i] = nullptr;
+            ++list.holes;
+        }
     }
 }
 
@@ -738,18 +729,21 @@ void Runtime::runFixedStep() {
     runStartPass();
     time_.fixedMicros_ += time_.fixedStepMicros_;
     time_.inFixedStep_ = true;
-    forEachStarted([this](Component& c) { call(c, "onFixedStep", [&c] { c.onFixedStep(); }); });
+    forEachStarted(kFixedStepPass, Component::kIdleFixedStep,
+                   [this](Component& c) { call(c, "onFixedStep", [&c] { c.onFixedStep(); }); });
     time_.inFixedStep_ = false;
 }
 
 void Runtime::runFramePasses() {
     runStartPass();
-    forEachStarted([this](Component& c) { call(c, "onFrame", [&c] { c.onFrame(); }); });
+    forEachStarted(kFramePass, Component::kIdleFrame, [this](Component& c) { call(c, "onFrame", [&c] { c.onFrame(); }); });
     resumeRoutines(false);
-    forEachStarted([this](Component& c) { call(c, "onLateFrame", [&c] { c.onLateFrame(); }); });
+    forEachStarted(kLateFramePass, Component::kIdleLateFrame,
+                   [this](Component& c) { call(c, "onLateFrame", [&c] { c.onLateFrame(); }); });
     renderStep();
-    forEachStarted([this](Component& c) { call(c, "onAfterRender", [&c] { c.onAfterRender(); }); });
-    forEachStarted([this](Component& c) { call(c, "onGui", [&c] { c.onGui(); }); });
+    forEachStarted(kAfterRenderPass, Component::kIdleAfterRender,
+                   [this](Component& c) { call(c, "onAfterRender", [&c] { c.onAfterRender(); }); });
+    forEachStarted(kGuiPass, Component::kIdleGui, [this](Component& c) { call(c, "onGui", [&c] { c.onGui(); }); });
     presentFrame();
     resumeRoutines(true);
 }
@@ -919,6 +913,13 @@ void Runtime::destroyNow(Node& root, std::vector<Node*>& dead) {
             stopRoutines(*c);
             components_[c->slot_] = nullptr;
             ++componentHoles_;
+            for (std::size_t p = 0; p < kPassCount; ++p) {
+                PassList& list = passes_[p];
+                if (c->passSlot_[p] < list.items.size() && list.items[c->passSlot_[p]] == c.get()) {
+                    list.items[c->passSlot_[p]] = nullptr;
+                    ++list.holes;
+                }
+            }
             if (c->drawRole_ == Component::DrawRole::Renderer) {
                 renderers_[c->drawSlot_] = nullptr;
                 ++rendererHoles_;
@@ -959,6 +960,9 @@ void Runtime::compactLists() {
     auto slotMoved = [](Component& c, std::size_t at) { c.slot_ = static_cast<std::uint32_t>(at); };
     auto drawMoved = [](Component& c, std::size_t at) { c.drawSlot_ = static_cast<std::uint32_t>(at); };
     shrink(components_, componentHoles_, slotMoved);
+    for (std::size_t p = 0; p < kPassCount; ++p)
+        shrink(passes_[p].items, passes_[p].holes,
+               [p](Component& c, std::size_t at) { c.passSlot_[p] = static_cast<std::uint32_t>(at); });
     shrink(renderers_, rendererHoles_, drawMoved);
     shrink(cameras_, cameraHoles_, drawMoved);
 }

@@ -107,7 +107,10 @@
 // Costs: objects, components, routines, children and tag lists keep their
 // order and leave a hole when one goes, closed in batches, so destroying
 // costs what is destroyed, not what exists; findAllByTag costs what carries
-// the tag. References are small handles (ref.h).
+// the tag. References are small handles (ref.h). A pass (fixed step, frame,
+// late frame, after render, GUI) costs the components whose class has that
+// callback: one that leaves it empty is called there once and then skipped,
+// so an override must not call the base's empty body.
 // ---------------------------------------------------------------------------
 
 #include <cstdint>
@@ -165,11 +168,14 @@ public:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onFixedStep() {}
-    virtual void onFrame() {}
-    virtual void onLateFrame() {}
-    virtual void onAfterRender() {}
-    virtual void onGui() {}
+    // The five per-frame callbacks. Their empty bodies here tell the runtime
+    // that the component's class has nothing to do in that pass, so it is
+    // called there no more (an override therefore never calls them).
+    virtual void onFixedStep() { idle_ |= kIdleFixedStep; }
+    virtual void onFrame() { idle_ |= kIdleFrame; }
+    virtual void onLateFrame() { idle_ |= kIdleLateFrame; }
+    virtual void onAfterRender() { idle_ |= kIdleAfterRender; }
+    virtual void onGui() { idle_ |= kIdleGui; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
@@ -204,6 +210,17 @@ private:
     std::uint32_t slot_ = 0;      // place in the runtime's list of components
     std::uint32_t drawSlot_ = 0;  // place in its list of renderers or cameras
     std::uint32_t startSlot_ = 0; // place in the start queue while queued
+    // Places in the runtime's lists of the per-frame passes, and the passes
+    // the component's class leaves empty (see onFixedStep).
+    std::uint32_t passSlot_[5] = {};
+    enum : std::uint8_t {
+        kIdleFixedStep = 1,
+        kIdleFrame = 2,
+        kIdleLateFrame = 4,
+        kIdleAfterRender = 8,
+        kIdleGui = 16,
+    };
+    std::uint8_t idle_ = 0;
     DrawRole drawRole_ = DrawRole::None;
     bool enabled_ = true;
     bool created_ = false;        // onCreate has run
@@ -525,8 +542,12 @@ private:
     void wakeComponent(Component& c);
     void sleepComponent(Component& c);
     bool callable(const Component& c) const;
+    // The per-frame passes, each with the components that may have work in
+    // it, in creation order; a component whose class leaves the pass's
+    // callback empty leaves the list after its first call.
+    enum Pass : std::size_t { kFixedStepPass, kFramePass, kLateFramePass, kAfterRenderPass, kGuiPass, kPassCount };
     template <class F>
-    void forEachStarted(F&& f);
+    void forEachStarted(Pass pass, std::uint8_t idleBit, F&& f);
     void renderStep();
     void presentFrame();
     Service* installService(std::size_t key, std::unique_ptr<Service> s, const std::type_info& type);
@@ -546,6 +567,11 @@ private:
     std::size_t rendererHoles_ = 0;
     std::size_t cameraHoles_ = 0;
     std::size_t liveNodes_ = 0;
+    struct PassList {
+        std::vector<Component*> items;  // holes (null) like the list of components
+        std::size_t holes = 0;
+    };
+    PassList passes_[kPassCount];
     std::vector<Component*> startQueue_;                 // waiting for onStart
     std::vector<Component*> pendingWake_;                // added or activated during a build
     // Objects by tag, each list in creation order ("Untagged" is not kept).
@@ -606,6 +632,32 @@ inline NodeRef::NodeRef(Node* node) {
 }
 
 inline Node* detail::attachedNode(const Component& c) { return c.node_; }
+
+// The transform, here so that the walk up the parents is inlined where the
+// game moves its objects every frame.
+inline Vec3 Node::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+
+inline void Node::setPosition(Vec3 world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
+
+inline Quat Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+inline void Node::setRotation(Quat world) { localRotation_ = parent_ ? parent_->rotation().inverse() * world : world; }
+
+inline Vec3 Node::lossyScale() const {
+    return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+inline Vec3 Node::transformPoint(Vec3 local) const {
+    Vec3 p = localPosition_ + localRotation_.rotate(Vec3::scale(localScale_, local));
+    return parent_ ? parent_->transformPoint(p) : p;
+}
+
+inline Vec3 Node::inverseTransformPoint(Vec3 world) const {
+    const Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
+    const Vec3 unrotated = localRotation_.inverse().rotate(inParent - localPosition_);
+    auto div = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+    return {div(unrotated.x, localScale_.x), div(unrotated.y, localScale_.y), div(unrotated.z, localScale_.z)};
+}
 
 template <class T>
 Ref<T>::Ref(T* component) : node_(component ? detail::attachedNode(*component) : nullptr), ptr_(component) {}

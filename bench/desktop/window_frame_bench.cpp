@@ -1,7 +1,21 @@
-// One frame of a full battle drawn in the window, on SDL's dummy video
-// driver with its software renderer (the slowest way a player's machine
-// draws): the map, 300 units with shadows and health bars, 60 towers with
-// their platforms, splashes and marks, the HUD's bars, buttons and labels.
+// Frames of a full battle drawn in the window, on SDL's dummy video driver
+// with its software renderer (the slowest way a player's machine draws).
+//   BM_WindowFrameOfAFullBattle   a scene of the battle's pictures alone:
+//                                 the map, 300 units with shadows and health
+//                                 bars, 60 towers with their platforms,
+//                                 splashes and marks, the HUD's bars, buttons
+//                                 and labels; the frame drawn and shown
+//   BM_WholeFrameOfAFullBattle    the same with the runtime's frame
+//   BM_WindowFullLoadFrame        the game's own battle at full load (map 1,
+//                                 300 ground units and 30 aircraft, 100
+//                                 towers firing, 100 projectiles in flight,
+//                                 effects, the HUD) at fast speed: a whole
+//                                 frame, the battle's ticks, the render step
+//                                 and the window's drawing. raster:0 leaves
+//                                 out SDL's drawing calls, so it is the
+//                                 game's own CPU (battle, gathering, batching,
+//                                 pictures); raster:1 adds SDL's software
+//                                 rasterisation.
 // A frame at 60 fps has 16.7 ms; the drawing should take a small part of it.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/battle_fixture.h"
 #include "platform/camera.h"
 #include "platform/desktop/desktop.h"
 #include "platform/drawing.h"
@@ -150,5 +165,53 @@ void BM_WholeFrameOfAFullBattle(benchmark::State& state) {
     for (auto _ : state) battle.desktop->frame(16667);
 }
 BENCHMARK(BM_WholeFrameOfAFullBattle)->Unit(benchmark::kMillisecond);
+
+// The game's battle at full load in the window.
+struct WindowBattle {
+    eng::desktop::DesktopBackend* desktop = nullptr;
+    bench::FullBattle battle;
+
+    WindowBattle()
+        : battle(
+              [this](const std::filesystem::path& dir) {
+                  ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+                  ::setenv("SDL_RENDER_DRIVER", "software", 0);
+                  auto rt = std::make_unique<eng::Runtime>();
+                  eng::desktop::DesktopOptions o;
+                  o.window.hidden = true;
+                  o.sound = false;
+                  o.dataDir = dir;
+                  o.seed = 3;
+                  std::string error;
+                  desktop = eng::desktop::DesktopBackend::install(*rt, o, error);
+                  if (!desktop) {
+                      std::fprintf(stderr, "window_frame_bench: %s\n", error.c_str());
+                      std::exit(1);
+                  }
+                  return rt;
+              },
+              60) {
+        battle.addTowers(true);
+        battle.addProjectiles();
+        battle.engine().ButtonClick_SPEED();
+        for (int i = 0; i < 120; ++i) desktop->frame(16667);  // volleys in the air, pictures made
+    }
+};
+
+void BM_WindowFullLoadFrame(benchmark::State& state) {
+    static WindowBattle w;
+    auto& renderer = w.desktop->drawing().renderer();
+    renderer.setLibraryDrawing(state.range(0) != 0);
+    for (auto _ : state) w.desktop->frame(16667);
+    renderer.setLibraryDrawing(true);
+    const eng::RenderFrame& frame = w.desktop->drawing().lastFrame();
+    std::size_t items = 0;
+    for (const auto& pass : frame.cameras) items += pass.items.size();
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["draw_calls"] = renderer.lastDrawCalls();
+    state.counters["projectiles"] = w.battle.projectilesInFlight();
+    state.counters["units"] = w.battle.engine().getLengthArrayUnitEnemy();
+}
+BENCHMARK(BM_WindowFullLoadFrame)->ArgName("raster")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

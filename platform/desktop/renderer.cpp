@@ -101,14 +101,16 @@ std::vector<std::filesystem::path> defaultFontPaths() {
 struct FrameRenderer::Batch {
     SDL_Renderer* renderer;
     int* calls;
+    bool library;  // hand the calls to the renderer library (setLibraryDrawing)
     SDL_Texture* texture = nullptr;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 
     void flush() {
         if (!indices.empty()) {
-            SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                               static_cast<int>(indices.size()));
+            if (library)
+                SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                                   indices.data(), static_cast<int>(indices.size()));
             ++*calls;
         }
         vertices.clear();
@@ -183,6 +185,8 @@ struct FrameRenderer::Batch {
             int flip = SDL_FLIP_NONE;
             if (p[1].x < p[0].x) flip |= SDL_FLIP_HORIZONTAL;
             if (p[3].y > p[0].y) flip |= SDL_FLIP_VERTICAL;
+            ++*calls;
+            if (!library) return;
             SDL_SetTextureColorMod(t, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(t, c.a);
             SDL_SetTextureBlendMode(t, c.a == 255 && opaque && opaque->count(t) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -192,7 +196,6 @@ struct FrameRenderer::Batch {
                 SDL_RenderCopyF(renderer, t, nullptr, &dst);
             else
                 SDL_RenderCopyExF(renderer, t, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-            ++*calls;
             return;
         }
         quad(t, p, kUv, c);
@@ -718,7 +721,7 @@ void FrameRenderer::drawAll(const RenderFrame& frame, float vw, float vh) {
     trimCaches();
     ++frameNo_;
     drawCalls_ = 0;
-    Batch batch{window_.renderer(), &drawCalls_, nullptr, {}, {}};
+    Batch batch{window_.renderer(), &drawCalls_, libraryDrawing_, nullptr, {}, {}};
     batch.copyRects = window_.rendererName() == "software";
     batch.opaque = &opaque_;
     for (const CameraPass& pass : frame.cameras) drawPass(frame, pass, batch, vw, vh);
@@ -729,18 +732,24 @@ void FrameRenderer::drawAll(const RenderFrame& frame, float vw, float vh) {
 
 void FrameRenderer::draw(const RenderFrame& frame) {
     SDL_Renderer* r = window_.renderer();
+    const PixelRect& s = window_.letterbox().screen();
+    if (!libraryDrawing_) {
+        drawAll(frame, static_cast<float>(s.width), static_cast<float>(s.height));
+        return;
+    }
     SDL_SetRenderTarget(r, nullptr);
     SDL_RenderSetViewport(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    const PixelRect& s = window_.letterbox().screen();
     const SDL_Rect vp{s.x, s.y, s.width, s.height};
     SDL_RenderSetViewport(r, &vp);
     drawAll(frame, static_cast<float>(s.width), static_cast<float>(s.height));
     SDL_RenderSetViewport(r, nullptr);
 }
 
-void FrameRenderer::show() { SDL_RenderPresent(window_.renderer()); }
+void FrameRenderer::show() {
+    if (libraryDrawing_) SDL_RenderPresent(window_.renderer());
+}
 
 Image FrameRenderer::drawToImage(const RenderFrame& frame, int width, int height) {
     SDL_Renderer* r = window_.renderer();

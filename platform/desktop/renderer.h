@@ -64,6 +64,11 @@ public:
     // Draw calls handed to the renderer by the last draw (for the benchmark
     // and tests of batching).
     int lastDrawCalls() const { return drawCalls_; }
+    // Off (to measure the game's own side of a frame): draw() and show() do
+    // all of their own work, batches and pictures included, but hand no
+    // drawing call to the renderer library, so on the software renderer the
+    // frame costs what it costs without its rasterisation.
+    void setLibraryDrawing(bool on) { libraryDrawing_ = on; }
     std::size_t cachedPictures() const { return art_.size(); }
     std::size_t cachedTexts() const { return texts_.size(); }
 
@@ -123,6 +128,7 @@ private:
     std::unordered_set<SDL_Texture*> opaque_;  // pictures with no transparent pixel
     std::int64_t frameNo_ = 0;
     int drawCalls_ = 0;
+    bool libraryDrawing_ = true;
 };
 
 }  // namespace eng::desktop
