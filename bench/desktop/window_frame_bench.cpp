@@ -205,9 +205,23 @@ void BM_WindowFullLoadFrame(benchmark::State& state) {
     for (auto _ : state) w.desktop->frame(16667);
     renderer.setLibraryDrawing(true);
     const eng::RenderFrame& frame = w.desktop->drawing().lastFrame();
-    std::size_t items = 0;
-    for (const auto& pass : frame.cameras) items += pass.items.size();
+    std::size_t items = 0, sprites = 0, lines = 0, segments = 0, texts = 0;
+    for (const auto& pass : frame.cameras) {
+        items += pass.items.size();
+        for (const eng::DrawRef& r : pass.items) {
+            if (r.kind == eng::DrawKind::Sprite) ++sprites;
+            if (r.kind == eng::DrawKind::Text) ++texts;
+            if (const eng::LineDraw* l = frame.line(r)) {
+                ++lines;
+                segments += l->pointCount - 1;
+            }
+        }
+    }
     state.counters["items"] = static_cast<double>(items);
+    state.counters["sprites"] = static_cast<double>(sprites);
+    state.counters["texts"] = static_cast<double>(texts);
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["line_segments"] = static_cast<double>(segments);
     state.counters["draw_calls"] = renderer.lastDrawCalls();
     state.counters["projectiles"] = w.battle.projectilesInFlight();
     state.counters["units"] = w.battle.engine().getLengthArrayUnitEnemy();

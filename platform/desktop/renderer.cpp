@@ -34,6 +34,16 @@ constexpr std::size_t kPictureCacheSize = 3000;
 constexpr std::int64_t kKeepFrames = 120;
 // DejaVu's line height is about 1.17 times its point size.
 constexpr float kFontHeightPerPoint = 1.17f;
+// Pictures at their on-screen size (software renderer): none larger than
+// this, and past this many pixels in all, those not shown last frame go.
+constexpr float kMaxSizedCopySide = 2048.0f;
+constexpr std::int64_t kMaxSizedCopyPixels = 1024 * 1024;
+constexpr std::size_t kSizedCopiesPixels = 4u * 1024u * 1024u;
+constexpr std::size_t kSizedEntries = 20000;
+// Lines at most this many pixels wide are drawn as one-pixel lines side by
+// side on the software renderer: its triangles go through a slow per-pixel
+// path, its lines are plain.
+constexpr float kThinLinePixels = 3.0f;
 
 SDL_Color toColor(Color c) {
     auto ch = [](float v) {
@@ -49,6 +59,10 @@ Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a
 float dist(SDL_FPoint a, SDL_FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 bool finite(SDL_FPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Within a million pixels of the screen: the renderer takes whole pixels of
+// int, so nothing farther (nor what is not a number) goes to it as a point.
+bool onCanvas(SDL_FPoint p) { return std::fabs(p.x) < 1.0e6f && std::fabs(p.y) < 1.0e6f; }
 
 // Image rows run bottom-up, surfaces top-down.
 SDL_Surface* surfaceOf(const Image& img) {
@@ -102,6 +116,7 @@ struct FrameRenderer::Batch {
     SDL_Renderer* renderer;
     int* calls;
     bool library;  // hand the calls to the renderer library (setLibraryDrawing)
+    FrameRenderer* owner = nullptr;  // for pictures at their on-screen size
     SDL_Texture* texture = nullptr;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -127,8 +142,10 @@ struct FrameRenderer::Batch {
     // wide with visible errors (a stray copy of part of the picture), and
     // tiles cost a hardware renderer nothing.
     void quad(SDL_Texture* t, const SDL_FPoint p[4], const SDL_FPoint uv[4], const SDL_Color c[4]) {
+        // The software renderer takes corners in fixed point: none farther
+        // than a million pixels goes to it.
         for (int i = 0; i < 4; ++i)
-            if (!finite(p[i])) return;
+            if (!(copyRects ? onCanvas(p[i]) : finite(p[i]))) return;
         const float w = std::max(dist(p[0], p[1]), dist(p[3], p[2]));
         const float h = std::max(dist(p[1], p[2]), dist(p[0], p[3]));
         const int nx = std::clamp(static_cast<int>(std::ceil(w / kMaxTilePixels)), 1, 64);
@@ -173,32 +190,60 @@ struct FrameRenderer::Batch {
     // rectangle is copied instead: its blitter is many times faster than its
     // triangles, and without blending for an opaque picture faster still.
     bool copyRects = false;
+    float canvasW = 0.0f, canvasH = 0.0f;  // the screen drawn into, pixels
     const std::unordered_set<SDL_Texture*>* opaque = nullptr;
     void picture(SDL_Texture* t, const SDL_FPoint p[4], SDL_Color c) {
         static const SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         if (copyRects && t && upright(p)) {
-            flush();
-            texture = nullptr;
             const float x0 = std::min(p[0].x, p[2].x), y0 = std::min(p[0].y, p[2].y);
             const SDL_FRect dst{x0, y0, std::fabs(p[2].x - p[0].x), std::fabs(p[2].y - p[0].y)};
             if (!(dst.w > 0.0f) || !(dst.h > 0.0f)) return;
             int flip = SDL_FLIP_NONE;
             if (p[1].x < p[0].x) flip |= SDL_FLIP_HORIZONTAL;
             if (p[3].y > p[0].y) flip |= SDL_FLIP_VERTICAL;
-            ++*calls;
-            if (!library) return;
-            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(t, c.a);
-            SDL_SetTextureBlendMode(t, c.a == 255 && opaque && opaque->count(t) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            // The plain copy where it serves: the software renderer's flipping
-            // copy goes through a scratch surface.
-            if (flip == SDL_FLIP_NONE)
-                SDL_RenderCopyF(renderer, t, nullptr, &dst);
-            else
-                SDL_RenderCopyExF(renderer, t, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-            return;
+            // The renderer's plain copy of the picture at the size it lands
+            // at (as SDL rounds the rectangle) is many times faster than its
+            // scaled one, and a flipped one goes through scratch surfaces.
+            const bool sizable = owner && dst.w <= kMaxSizedCopySide && dst.h <= kMaxSizedCopySide;
+            SDL_Texture* sized = nullptr;
+            if (library && sizable) sized = owner->sizedCopy(t, static_cast<int>(dst.w), static_cast<int>(dst.h), flip);
+            // A scaled copy reaching past the screen's edge is scaled whole
+            // into a scratch picture of its size first: that one goes as
+            // triangles, which the renderer clips.
+            const bool inside = dst.x >= 0.0f && dst.y >= 0.0f && dst.x + dst.w <= canvasW && dst.y + dst.h <= canvasH;
+            if (sized || inside || (!library && sizable)) {
+                flush();
+                texture = nullptr;
+                ++*calls;
+                if (!library) return;
+                if (sized) {
+                    t = sized;
+                    flip = SDL_FLIP_NONE;
+                }
+                SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(t, c.a);
+                SDL_SetTextureBlendMode(t, c.a == 255 && opaque && opaque->count(t) ? SDL_BLENDMODE_NONE
+                                                                                    : SDL_BLENDMODE_BLEND);
+                // The plain copy where it serves: the software renderer's
+                // flipping copy goes through a scratch surface.
+                if (flip == SDL_FLIP_NONE)
+                    SDL_RenderCopyF(renderer, t, nullptr, &dst);
+                else
+                    SDL_RenderCopyExF(renderer, t, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                return;
+            }
         }
         quad(t, p, kUv, c);
+    }
+    // A one-pixel polyline in one colour (the software renderer's lines).
+    void polyline(const SDL_FPoint* points, int count, SDL_Color c) {
+        flush();
+        texture = nullptr;
+        ++*calls;
+        if (!library) return;
+        SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderDrawLinesF(renderer, points, count);
     }
     // The corners make a rectangle with sides along the screen's axes.
     static bool upright(const SDL_FPoint p[4]) {
@@ -207,6 +252,11 @@ struct FrameRenderer::Batch {
                std::fabs(p[1].x - p[2].x) < eps;
     }
 };
+
+std::size_t FrameRenderer::SizedKeyHash::operator()(const SizedKey& k) const {
+    return std::hash<const void*>()(k.source) ^ (static_cast<std::size_t>(k.width) * 1000003u) ^
+           (static_cast<std::size_t>(k.height) << 24) ^ (static_cast<std::size_t>(k.flip) << 44);
+}
 
 std::size_t FrameRenderer::ArtKeyHash::operator()(const ArtKey& k) const {
     return std::hash<const void*>()(k.collection) ^ (static_cast<std::size_t>(k.sprite) * 1000003u) ^
@@ -238,6 +288,8 @@ FrameRenderer::FrameRenderer(Window& window, Log& log, const std::filesystem::pa
 }
 
 FrameRenderer::~FrameRenderer() {
+    for (auto& [k, e] : sized_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [k, e] : art_) SDL_DestroyTexture(e.texture);
     for (auto& [k, t] : named_) SDL_DestroyTexture(t);
     for (auto& [k, e] : pixels_) SDL_DestroyTexture(e.texture);
@@ -413,15 +465,13 @@ SDL_Texture* FrameRenderer::pixelTexture(const TextureRef& ref) {
     auto it = pixels_.find(ref.get());
     if (it != pixels_.end()) {
         if (it->second.asset.lock() == ref) return it->second.texture;
-        opaque_.erase(it->second.texture);
-        SDL_DestroyTexture(it->second.texture);  // an old texture's address, reused
+        destroyTexture(it->second.texture);  // an old texture's address, reused
         pixels_.erase(it);
     }
     // Textures whose owners are gone leave the cache.
     for (auto i = pixels_.begin(); i != pixels_.end();)
         if (i->second.asset.expired()) {
-            opaque_.erase(i->second.texture);
-            SDL_DestroyTexture(i->second.texture);
+            destroyTexture(i->second.texture);
             i = pixels_.erase(i);
         } else {
             ++i;
@@ -491,14 +541,119 @@ const FrameRenderer::TextEntry* FrameRenderer::text(const std::string& s, int pi
     return &(texts_[key] = e);
 }
 
+// Sized copies ---------------------------------------------------------------
+
+SDL_Texture* FrameRenderer::sizedCopy(SDL_Texture* source, int width, int height, int flip) {
+    if (!source || width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > kMaxSizedCopyPixels)
+        return nullptr;
+    auto [it, fresh] = sized_.try_emplace(SizedKey{source, width, height, flip});
+    SizedEntry& e = it->second;
+    if (e.texture) {
+        e.lastUsed = frameNo_;
+        return e.texture;
+    }
+    // Made once the picture is shown at this size in two frames running, so
+    // a size that changes every frame (a zoom, a growing burst) makes none.
+    if (!fresh && e.lastUsed == frameNo_) return nullptr;
+    const bool steady = !fresh && e.lastUsed == frameNo_ - 1;
+    e.lastUsed = frameNo_;
+    if (!steady) return nullptr;
+    int sw = 0, sh = 0;
+    if (SDL_QueryTexture(source, nullptr, nullptr, &sw, &sh) != 0) return nullptr;
+    if (sw == width && sh == height && flip == SDL_FLIP_NONE) return nullptr;  // its own size already
+
+    // The renderer itself scales (and flips) it into a texture of its own
+    // format, as it would have each frame.
+    SDL_Renderer* r = window_.renderer();
+    SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!copy) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(r);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(r, &viewport);
+    Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(source, &cr, &cg, &cb);
+    SDL_GetTextureAlphaMod(source, &ca);
+    SDL_GetTextureBlendMode(source, &blend);
+    bool made = SDL_SetRenderTarget(r, copy) == 0;
+    if (made) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        made = flip == SDL_FLIP_NONE
+                   ? SDL_RenderCopy(r, source, nullptr, nullptr) == 0
+                   : SDL_RenderCopyEx(r, source, nullptr, nullptr, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) == 0;
+    }
+    SDL_SetTextureColorMod(source, cr, cg, cb);
+    SDL_SetTextureAlphaMod(source, ca);
+    SDL_SetTextureBlendMode(source, blend);
+    SDL_SetRenderTarget(r, target);
+    SDL_RenderSetViewport(r, &viewport);
+    if (!made) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    if (opaque_.count(source)) opaque_.insert(copy);
+    e.texture = copy;
+    sizedPixels_ += static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    return copy;
+}
+
+std::size_t FrameRenderer::cachedSizedCopies() const {
+    return static_cast<std::size_t>(
+        std::count_if(sized_.begin(), sized_.end(), [](const auto& e) { return e.second.texture != nullptr; }));
+}
+
+void FrameRenderer::destroyTexture(SDL_Texture* t) { destroyTextures({t}); }
+
+void FrameRenderer::destroyTextures(const std::unordered_set<SDL_Texture*>& gone) {
+    if (gone.empty()) return;
+    for (auto it = sized_.begin(); it != sized_.end();) {
+        if (gone.count(it->first.source)) {
+            if (it->second.texture) {
+                opaque_.erase(it->second.texture);
+                SDL_DestroyTexture(it->second.texture);
+                sizedPixels_ -= static_cast<std::size_t>(it->first.width) * static_cast<std::size_t>(it->first.height);
+            }
+            it = sized_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (SDL_Texture* t : gone) {
+        if (!t) continue;
+        opaque_.erase(t);
+        SDL_DestroyTexture(t);
+    }
+}
+
 void FrameRenderer::trimCaches() {
+    // Copies at a size long unused go; past the cache's size, all not shown
+    // in the last frame.
+    const bool crowded = sizedPixels_ > kSizedCopiesPixels || sized_.size() > kSizedEntries;
+    for (auto it = sized_.begin(); it != sized_.end();) {
+        if (it->second.lastUsed < frameNo_ - kKeepFrames || (crowded && it->second.lastUsed < frameNo_)) {
+            if (it->second.texture) {
+                opaque_.erase(it->second.texture);
+                SDL_DestroyTexture(it->second.texture);
+                sizedPixels_ -= static_cast<std::size_t>(it->first.width) * static_cast<std::size_t>(it->first.height);
+            }
+            it = sized_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::unordered_set<SDL_Texture*> gone;
     if (texts_.size() > kTextCacheSize) {
         // Long unused texts first; past twice the size, all not yet drawn
         // this frame (between frames: none).
         const bool all = texts_.size() > kTextCacheSize * 2;
         for (auto it = texts_.begin(); it != texts_.end();)
             if (it->second.lastUsed < frameNo_ - kKeepFrames || (all && it->second.lastUsed < frameNo_)) {
-                SDL_DestroyTexture(it->second.texture);
+                gone.insert(it->second.texture);
                 it = texts_.erase(it);
             } else {
                 ++it;
@@ -507,14 +662,14 @@ void FrameRenderer::trimCaches() {
     if (art_.size() > kPictureCacheSize) {
         for (auto it = art_.begin(); it != art_.end();) {
             if (it->second.lastUsed < frameNo_ - kKeepFrames) {
-                opaque_.erase(it->second.texture);
-                SDL_DestroyTexture(it->second.texture);
+                gone.insert(it->second.texture);
                 it = art_.erase(it);
             } else {
                 ++it;
             }
         }
     }
+    destroyTextures(gone);
 }
 
 // Drawing --------------------------------------------------------------------
@@ -631,6 +786,35 @@ void FrameRenderer::drawPass(const RenderFrame& frame, const CameraPass& pass, B
                     const float k = (ha || hb) ? width * 0.5f / cosHalf : 0.0f;
                     off[i] = {m.x * k, m.y * k};
                 }
+                // A thin line of one colour on the software renderer: one-pixel
+                // lines side by side across its width.
+                float firstWidth = 1;
+                SDL_Color firstColor;
+                at(0, firstWidth, firstColor);
+                if (batch.copyRects && d.startColor == d.endColor && d.startWidth == d.endWidth &&
+                    firstWidth <= kThinLinePixels) {
+                    const int strokes = std::clamp(static_cast<int>(std::lround(firstWidth)), 1, 3);
+                    static thread_local std::vector<SDL_FPoint> stroke;
+                    for (int j = 0; j < strokes; ++j) {
+                        // off[] runs half the width out; this stroke lies a whole pixel from the next.
+                        const float k = (static_cast<float>(j) - 0.5f * static_cast<float>(strokes - 1)) / (firstWidth * 0.5f);
+                        // A point off any screen (not finite, or millions of
+                        // pixels out) breaks the line there, as it leaves a
+                        // gap in the strip of quads.
+                        stroke.clear();
+                        for (std::uint32_t i = 0; i <= n; ++i) {
+                            const SDL_FPoint q = i < n ? SDL_FPoint{sp[i].x + off[i].x * k, sp[i].y + off[i].y * k}
+                                                       : SDL_FPoint{NAN, NAN};
+                            if (onCanvas(q)) {
+                                stroke.push_back(q);
+                                continue;
+                            }
+                            if (stroke.size() >= 2) batch.polyline(stroke.data(), static_cast<int>(stroke.size()), firstColor);
+                            stroke.clear();
+                        }
+                    }
+                    break;
+                }
                 for (std::uint32_t i = 0; i + 1 < n; ++i) {
                     if (!(dist(sp[i], sp[i + 1]) > 0.01f)) continue;
                     float wa = 1, wb = 1;
@@ -721,8 +905,10 @@ void FrameRenderer::drawAll(const RenderFrame& frame, float vw, float vh) {
     trimCaches();
     ++frameNo_;
     drawCalls_ = 0;
-    Batch batch{window_.renderer(), &drawCalls_, libraryDrawing_, nullptr, {}, {}};
+    Batch batch{window_.renderer(), &drawCalls_, libraryDrawing_, this, nullptr, {}, {}};
     batch.copyRects = window_.rendererName() == "software";
+    batch.canvasW = vw;
+    batch.canvasH = vh;
     batch.opaque = &opaque_;
     for (const CameraPass& pass : frame.cameras) drawPass(frame, pass, batch, vw, vh);
     drawScreenPrimitives(frame, batch, vw, vh);

@@ -71,6 +71,8 @@ public:
     void setLibraryDrawing(bool on) { libraryDrawing_ = on; }
     std::size_t cachedPictures() const { return art_.size(); }
     std::size_t cachedTexts() const { return texts_.size(); }
+    // Pictures kept at the size they are shown at (software renderer).
+    std::size_t cachedSizedCopies() const;
 
 private:
     struct Batch;
@@ -99,6 +101,20 @@ private:
         int lines = 1;
         std::int64_t lastUsed = 0;
     };
+    // A picture at the size (and flip) it is shown at on the software
+    // renderer, whose plain copy is many times faster than its scaled one.
+    struct SizedKey {
+        SDL_Texture* source;
+        int width, height, flip;
+        bool operator==(const SizedKey&) const = default;
+    };
+    struct SizedKeyHash {
+        std::size_t operator()(const SizedKey& k) const;
+    };
+    struct SizedEntry {
+        SDL_Texture* texture = nullptr;  // null until shown at that size in two frames running
+        std::int64_t lastUsed = 0;
+    };
 
     void drawPass(const RenderFrame& frame, const CameraPass& pass, Batch& batch, float vw, float vh);
     void drawScreenPrimitives(const RenderFrame& frame, Batch& batch, float vw, float vh);
@@ -111,6 +127,13 @@ private:
     SDL_Texture* pixelTexture(const TextureRef& t);
     SDL_Texture* pictureTexture(const ArtStyle& style, int w, int h);
     const TextEntry* text(const std::string& s, int pixelLine, TextAnchor anchor);
+    // `source` at width by height pixels (flipped as SDL_RendererFlip says),
+    // made by the renderer once the picture has been shown at that size in
+    // the frame before too; null until then, and for what is too large.
+    SDL_Texture* sizedCopy(SDL_Texture* source, int width, int height, int flip);
+    // Textures of the caches are destroyed: so are their sized copies.
+    void destroyTexture(SDL_Texture* t);
+    void destroyTextures(const std::unordered_set<SDL_Texture*>& gone);
     void writeLabel(SDL_Surface* surface, const ArtStyle& style);
     // Drops pictures and texts long unused once the caches are full; only
     // between frames, so no batch still holds a texture it frees.
@@ -126,6 +149,8 @@ private:
     std::unordered_map<const TextureAsset*, PixelEntry> pixels_;
     std::unordered_map<std::string, TextEntry> texts_;
     std::unordered_set<SDL_Texture*> opaque_;  // pictures with no transparent pixel
+    std::unordered_map<SizedKey, SizedEntry, SizedKeyHash> sized_;
+    std::size_t sizedPixels_ = 0;  // of the sized copies made
     std::int64_t frameNo_ = 0;
     int drawCalls_ = 0;
     bool libraryDrawing_ = true;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +198,93 @@ TEST_F(DesktopWindowTest, AThickRingOfLineSegmentsIsDrawnWithoutGaps) {
         ASSERT_TRUE(isRed(at(img, cam, {3.85f * std::cos(a), 3.85f * std::sin(a), 0}))) << i << " degrees";
     }
     EXPECT_TRUE(isBlack(at(img, cam, {0, 0, 0})));
+}
+
+// The software renderer draws thin lines of one colour as one-pixel lines:
+// each still lands on its points, and a point that is not a number or lies
+// far off the screen leaves a gap there instead of a stray line.
+TEST_F(DesktopWindowTest, ThinLinesLandOnTheirPointsAndSkipPointsOffAnyScreen) {
+    const eng::Camera& cam = camera();
+    eng::Node& n = rt_.createNode("ring");
+    auto& line = n.addComponent<eng::LineRenderer>();
+    const int points = 61;
+    line.setPositionCount(points);
+    for (int i = 0; i < points; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / (points - 1);
+        line.setPosition(i, {3.0f * std::cos(a), 3.0f * std::sin(a), 0.0f});
+    }
+    line.setWidth(0.03f, 0.03f);  // about two pixels
+    line.setColors({1, 0, 0, 1}, {1, 0, 0, 1});
+    eng::Node& m = rt_.createNode("broken");
+    auto& broken = m.addComponent<eng::LineRenderer>();
+    broken.setPositionCount(5);
+    const float nan = std::nanf("");
+    const Vec3 path[5] = {{-4, -4, 0}, {-1, -4, 0}, {nan, 0, 0}, {1e30f, -1e30f, 0}, {4, -4, 0}};
+    for (int i = 0; i < 5; ++i) broken.setPosition(i, path[i]);
+    broken.setWidth(0.02f, 0.02f);
+    broken.setColors({0, 0, 1, 1}, {0, 0, 1, 1});
+    step(2);
+    const eng::Image img = shot();
+    auto near = [&](Vec3 world, auto test) {
+        const Vec3 s = cam.worldToScreenPoint(world);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int x = static_cast<int>(s.x) + dx, y = static_cast<int>(s.y) + dy;
+                if (img.contains(x, y) && test(img.at(x, y))) return true;
+            }
+        return false;
+    };
+    for (int i = 0; i < 360; i += 5) {
+        const float a = 0.0174533f * static_cast<float>(i);
+        ASSERT_TRUE(near({3.0f * std::cos(a), 3.0f * std::sin(a), 0}, isRed)) << i << " degrees";
+    }
+    EXPECT_FALSE(near({0, 0, 0}, isRed));
+    EXPECT_TRUE(near({-2.5f, -4, 0}, isBlue)) << "the part before the bad points";
+    EXPECT_FALSE(near({2.5f, -4, 0}, isBlue)) << "no line through the bad points";
+}
+
+// A picture shown at one size for frames running is copied at that size:
+// the copy goes with its texture, so a texture replaced (its address free
+// for the next), a sprite grown or one at a size no screen has draws what
+// the game shows now.
+TEST_F(DesktopWindowTest, PicturesCopiedAtTheirSizeFollowTheirTextureAndSize) {
+    const eng::Camera& cam = camera();
+    auto texture = [](eng::Color32 c) {
+        auto t = std::make_shared<eng::TextureAsset>();
+        t->name = "plain";
+        t->width = t->height = 8;
+        t->pixels = std::make_shared<const eng::Image>(8, 8, c);
+        return t;
+    };
+    eng::Sprite& s = sprite("picture", {0, 0, 0}, "white", {2, 2});
+    s.material().setTexture(texture({255, 0, 0, 255}));
+    step(4);
+    EXPECT_TRUE(isRed(at(shot(), cam, {0.9f, 0.9f, 0})));
+    const auto& renderer = backend_->drawing().renderer();
+    EXPECT_EQ(renderer.cachedSizedCopies(), 1u);
+    for (int round = 0; round < 3; ++round) {
+        s.material().setTexture(texture({0, 0, 255, 255}));
+        step(3);
+        EXPECT_TRUE(isBlue(at(shot(), cam, {0.9f, 0.9f, 0}))) << round;
+        s.material().setTexture(texture({255, 0, 0, 255}));
+        step(3);
+        EXPECT_TRUE(isRed(at(shot(), cam, {0.9f, 0.9f, 0}))) << round;
+    }
+    // The copies of the textures gone went with them (at most the last one
+    // replaced is still held by the frame before).
+    EXPECT_LE(renderer.cachedSizedCopies(), 2u);
+    s.setScale({2, 2, 2});
+    step(3);
+    EXPECT_TRUE(isRed(at(shot(), cam, {1.9f, 1.9f, 0}))) << "the grown sprite to its new edge";
+    for (float scale : {1e6f, 1e30f, std::numeric_limits<float>::infinity(), std::nanf(""), 0.0f}) {
+        s.setScale({scale, scale, 1});
+        step(3);
+    }
+    s.setScale({1, 1, 1});
+    step(3);
+    const eng::Image img = shot();
+    EXPECT_TRUE(isRed(at(img, cam, {0.9f, 0.9f, 0})));
+    EXPECT_TRUE(isBlack(at(img, cam, {1.5f, 1.5f, 0})));
 }
 
 TEST_F(DesktopWindowTest, AWideWindowIsLetterboxedAndTheMouseMapsThroughTheBars) {
