@@ -349,8 +349,11 @@ void LevelScene::pressFrame() {
         return;  // two fingers or more drag nothing
     }
 
+    // A pointer that reports no number for a frame moves nothing: a step
+    // of NaN would pass the bounds test and lose the list for good.
     const float x = node().localPosition().x;
-    if (x + newPos.x <= -minX_VALUE || x + newPos.x >= kRightBound) newPos.x = 0.0f;
+    const float to = x + newPos.x;
+    if (!std::isfinite(to) || to <= -minX_VALUE || to >= kRightBound) newPos.x = 0.0f;
     moveList(newPos.x);
 }
 

@@ -2,6 +2,7 @@
 // dragged list with its glide and snap, the unlock gesture and the exits.
 
 #include <cmath>
+#include <limits>
 
 #include "SceneFixture.h"
 #include "hud/SpriteButton.h"
@@ -357,6 +358,42 @@ TEST_F(LevelSelectTest, APressThatMissesTheIconsOrADragPastABoundMovesNothing) {
     tap("Level01_Button");
     EXPECT_FLOAT_EQ(listX(), 0.0f);
     EXPECT_FALSE(select_->moving());
+}
+
+TEST_F(LevelSelectTest, APointerReportedAtNoNumberNeverTakesTheListOffItsBounds) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        startRun();
+        open();
+        const eng::Vec2 at = screenPoint("Level01_Button");
+        if (touch) {
+            input().beginTouch(0, at);
+        } else {
+            input().moveMouse(at);
+            input().pressMouse(0);
+        }
+        step();
+        // A glitch of the pointer for a frame, then an ordinary move.
+        for (const eng::Vec2 p : {eng::Vec2{nan, at.y}, eng::Vec2{at.x - 40.0f, at.y}}) {
+            if (touch)
+                input().moveTouch(0, p);
+            else
+                input().moveMouse(p);
+            step();
+            EXPECT_TRUE(std::isfinite(listX()));
+            EXPECT_GT(listX(), -370.0f);
+            EXPECT_LT(listX(), 9.0f);
+        }
+        if (touch)
+            input().endTouch(0);
+        else
+            input().releaseMouse(0);
+        step();
+        ASSERT_GT(framesUntilSnap(), 0);
+        EXPECT_EQ(listX(), -18.0f * std::round(-listX() / 18.0f));
+        EXPECT_EQ(dm().currentlevel, static_cast<int>(std::round(-listX() / 18.0f)) + 1);
+    }
 }
 
 TEST_F(LevelSelectTest, TwoFingersDragNothing) {
