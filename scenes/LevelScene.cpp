@@ -212,6 +212,10 @@ void LevelScene::StartGame() {
     }
     const auto& ads = runtime().service<eng::Ads>();
     const bool advert = ads.isSupported() && ads.isInitialized();
+    // The level is chosen: until the scene changes the list stays where it
+    // is, so a drag during the fade cannot swap in another (or a locked)
+    // level behind the player's back.
+    levelStarted = true;
     scenes::StartFade(runtime(), FadeCameraPrefab, advert ? scenes::kAdvertScene : scenes::kLoadScene);
 }
 
@@ -314,6 +318,7 @@ void LevelScene::onFrame() {
         }
     }
 
+    if (levelStarted) return;
     if (input.mouseButton(0))
         pressFrame();
     else

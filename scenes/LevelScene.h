@@ -105,4 +105,5 @@ private:
     float minX_VALUE = 370.0f;  // the list's left bound is -minX_VALUE
     bool isClickIcon = false;
     eng::Vec3 startLevelList{};
+    bool levelStarted = false;  // Play or Continue has handed the scene change over
 };

@@ -9,6 +9,7 @@
 #include "platform/ads.h"
 #include "scenes/FadeCamera.h"
 #include "scenes/LevelScene.h"
+#include "scenes/LoadScene.h"
 
 namespace scenetest {
 namespace {
@@ -177,6 +178,36 @@ TEST_F(LevelSelectTest, PlayDropsTheSavedBattleSavesStopsTheMusicAndFadesToTheLo
     EXPECT_FALSE(music().isPlaying());
     EXPECT_EQ(fadingTo(), "LoadScene");  // no advertising client in this build
     EXPECT_EQ(framesUntilScene("LoadScene", 30), 21);
+}
+
+TEST_F(LevelSelectTest, AFlickDuringTheFadeOfAStartedLevelChangesNotTheLevelThatLoads) {
+    for (const bool resume : {false, true}) {
+        SCOPED_TRACE(resume ? "Continue" : "Play");
+        startRun();
+        registerStandInBattle(2);
+        dataManager().currentlevel = 2;
+        open();
+        prefs().setString(saveKey(), "a saved battle of level 2");
+        select_->setPlayButton(true);
+        if (resume)
+            select_->ButtonClick_ContinueGame();
+        else
+            select_->ButtonClick_PlayGame();
+        // The player flicks the list toward the locked levels while the
+        // view darkens.
+        const eng::Vec2 at = screenPoint("Level02_Button");
+        input().moveMouse(at);
+        input().pressMouse(0);
+        step();
+        input().moveMouse(at - eng::Vec2{300.0f, 0.0f});
+        step();
+        input().releaseMouse(0);
+        ASSERT_EQ(framesUntilScene("LoadScene", 30), 19);
+        EXPECT_EQ(dm().currentlevel, 2);
+        EXPECT_EQ(dm().isLoadGame, resume);
+        step();
+        EXPECT_EQ(component<LoadScene>("LoadScene").sceneToLoad(), "GameScene Level 2");
+    }
 }
 
 TEST_F(LevelSelectTest, ContinueKeepsTheSavedBattleAndAsksForIt) {
