@@ -162,7 +162,9 @@ void LevelScene::showAwards(int i) {
 
 void LevelScene::chooseDifficulty(float value, const char* easy, const char* medium, const char* hard) {
     DataManager* dm = dataManager.get();
-    if (!dm) return;
+    // A started level keeps the difficulty it was started with: a fresh
+    // battle under another one would overwrite that difficulty's saved battle.
+    if (!dm || levelStarted) return;
     dm->levelDifficultyValue = value;  // stored when a level starts
     if (eng::Sprite* s = buttonSpriteEasy.get()) s->setSprite(easy);
     if (eng::Sprite* s = buttonSpriteMedium.get()) s->setSprite(medium);
@@ -213,8 +215,8 @@ void LevelScene::StartGame() {
     const auto& ads = runtime().service<eng::Ads>();
     const bool advert = ads.isSupported() && ads.isInitialized();
     // The level is chosen: until the scene changes the list stays where it
-    // is, so a drag during the fade cannot swap in another (or a locked)
-    // level behind the player's back.
+    // is and the difficulty as it is, so a drag or a tap during the fade
+    // cannot swap in another (or a locked) level behind the player's back.
     levelStarted = true;
     scenes::StartFade(runtime(), FadeCameraPrefab, advert ? scenes::kAdvertScene : scenes::kLoadScene);
 }

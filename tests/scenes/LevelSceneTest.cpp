@@ -180,33 +180,42 @@ TEST_F(LevelSelectTest, PlayDropsTheSavedBattleSavesStopsTheMusicAndFadesToTheLo
     EXPECT_EQ(framesUntilScene("LoadScene", 30), 21);
 }
 
-TEST_F(LevelSelectTest, AFlickDuringTheFadeOfAStartedLevelChangesNotTheLevelThatLoads) {
+TEST_F(LevelSelectTest, PressesDuringTheFadeOfAStartedLevelChangeNotTheBattleThatLoads) {
+    // While the view darkens the player flicks the list toward the locked
+    // levels, or taps another difficulty (whose saved battle the fresh
+    // battle would then overwrite).
     for (const bool resume : {false, true}) {
-        SCOPED_TRACE(resume ? "Continue" : "Play");
-        startRun();
-        registerStandInBattle(2);
-        dataManager().currentlevel = 2;
-        open();
-        prefs().setString(saveKey(), "a saved battle of level 2");
-        select_->setPlayButton(true);
-        if (resume)
-            select_->ButtonClick_ContinueGame();
-        else
-            select_->ButtonClick_PlayGame();
-        // The player flicks the list toward the locked levels while the
-        // view darkens.
-        const eng::Vec2 at = screenPoint("Level02_Button");
-        input().moveMouse(at);
-        input().pressMouse(0);
-        step();
-        input().moveMouse(at - eng::Vec2{300.0f, 0.0f});
-        step();
-        input().releaseMouse(0);
-        ASSERT_EQ(framesUntilScene("LoadScene", 30), 19);
-        EXPECT_EQ(dm().currentlevel, 2);
-        EXPECT_EQ(dm().isLoadGame, resume);
-        step();
-        EXPECT_EQ(component<LoadScene>("LoadScene").sceneToLoad(), "GameScene Level 2");
+        for (const bool flick : {true, false}) {
+            SCOPED_TRACE(std::string(resume ? "Continue" : "Play") + (flick ? ", a flick" : ", Hard"));
+            startRun();
+            registerStandInBattle(2);
+            dataManager().currentlevel = 2;
+            open();
+            prefs().setString(saveKey(), "a saved Medium battle of level 2");
+            select_->setPlayButton(true);
+            if (resume)
+                select_->ButtonClick_ContinueGame();
+            else
+                select_->ButtonClick_PlayGame();
+            if (flick) {
+                const eng::Vec2 at = screenPoint("Level02_Button");
+                input().moveMouse(at);
+                input().pressMouse(0);
+                step();
+                input().moveMouse(at - eng::Vec2{300.0f, 0.0f});
+                step();
+                input().releaseMouse(0);
+            } else {
+                step(2);
+                tap("Hard_Button");
+            }
+            ASSERT_GT(framesUntilScene("LoadScene", 30), 0);
+            EXPECT_EQ(dm().currentlevel, 2);
+            EXPECT_EQ(dm().levelDifficultyValue, dm().DifficultyMedium);
+            EXPECT_EQ(dm().isLoadGame, resume);
+            step();
+            EXPECT_EQ(component<LoadScene>("LoadScene").sceneToLoad(), "GameScene Level 2");
+        }
     }
 }
 
