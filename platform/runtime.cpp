@@ -202,23 +202,33 @@ void Node::keepAcrossLoads() { root()->keep_ = true; }
 
 bool Node::deliver(std::string_view name, const MessageArg& arg, Send mode) {
     bool answered = false;
-    if (!destroyRequested_ && activeInHierarchy_) {
-        // Handlers may add components to this object: iterate by index over
-        // the components present when the message was sent. A handler that
-        // destroys the object ends the delivery.
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n && !destroyRequested_; ++i) {
-            Component& c = *components_[i];
-            const MessageTable* table = c.messages();
-            if (!table) continue;
-            const MessageTable::Entry* e = table->find(name);
-            if (!e) continue;
-            if (e->call(c, arg, e->method)) {
-                answered = true;
-            } else {
-                runtime_->log().error("message \"" + std::string(name) + "\" to \"" + name_ +
-                                      "\": the argument does not fit the handler");
-            }
+    // Handlers may add components to this object: iterate by index over the
+    // components present when the message was sent. A handler that destroys
+    // or deactivates the object ends the delivery.
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && !destroyRequested_ && activeInHierarchy_; ++i) {
+        Component& c = *components_[i];
+        const MessageTable* table = c.messages();
+        if (!table) continue;
+        const MessageTable::Entry* e = table->find(name);
+        if (!e) continue;
+        // A handler is a callback: a scene switch it asks for waits until
+        // the delivery is over (the switch would free this object), and one
+        // that fails is logged while the components after it still answer.
+        bool fits = true;
+        try {
+            Runtime::Busy busy(runtime_->callDepth_);
+            fits = e->call(c, arg, e->method);
+        } catch (const std::exception& ex) {
+            runtime_->callFailed(c, ("message \"" + std::string(name) + "\"").c_str(), ex.what());
+        } catch (...) {
+            runtime_->callFailed(c, ("message \"" + std::string(name) + "\"").c_str(), "unknown error");
+        }
+        if (fits) {
+            answered = true;
+        } else {
+            runtime_->log().error("message \"" + std::string(name) + "\" to \"" + name_ +
+                                  "\": the argument does not fit the handler");
         }
     }
     if (!answered && mode == Send::RequireReceiver)
