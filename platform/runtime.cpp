@@ -746,7 +746,7 @@ void Runtime::forEachStarted(F&& f) {
 
 void Runtime::runFixedStep() {
     runStartPass();
-    time_.fixedMicros_ += time_.fixedStepMicros_;
+    time_.fixedMicros_ = Time::later(time_.fixedMicros_, time_.fixedStepMicros_);
     time_.inFixedStep_ = true;
     forEachStarted([this](Component& c) { call(c, "onFixedStep", [&c] { c.onFixedStep(); }); });
     time_.inFixedStep_ = false;
@@ -798,8 +798,8 @@ void Runtime::fixedStepOnly() {
     started_ = true;
     InFrame inFrame(inFrame_);
     // Game and real time move on by exactly one step.
-    time_.realMicros_ = addMicros(time_.realMicros_, time_.fixedStepMicros_);
-    time_.scaledMicros_ = addMicros(time_.scaledMicros_, time_.fixedStepMicros_);
+    time_.realMicros_ = Time::later(time_.realMicros_, time_.fixedStepMicros_);
+    time_.scaledMicros_ = Time::later(time_.scaledMicros_, time_.fixedStepMicros_);
     runFixedStep();
     time_.fixedMicros_ = time_.scaledMicros_;
     processDestruction();
