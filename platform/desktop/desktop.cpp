@@ -73,7 +73,7 @@ void DesktopBackend::syncScreenSize() {
 void DesktopBackend::pumpEvents() {
     window_->pumpEvents(input());
     syncScreenSize();
-    if (auto pause = window_->takePauseChange()) rt_.applicationPause(*pause);
+    while (auto pause = window_->takePauseChange()) rt_.applicationPause(*pause);
     if (window_->closeRequested()) rt_.quit();
 }
 

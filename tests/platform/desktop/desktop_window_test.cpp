@@ -284,6 +284,40 @@ TEST_F(DesktopWindowTest, ClosingTheWindowEndsTheRunAsTheGamesQuitDoes) {
     backend_->run();  // returns at once
 }
 
+// Minimising pauses the application and bringing the window back resumes
+// it, once each, also when both happen between two frames; restoring a
+// window from maximised is no pause (the battle would open its options).
+TEST_F(DesktopWindowTest, OnlyMinimisingPausesAndOnlyComingBackFromItResumes) {
+    struct Pauses : eng::Component {
+        std::vector<bool> heard;
+        void onApplicationPause(bool paused) override { heard.push_back(paused); }
+    };
+    auto& pauses = rt_.createNode("listener").addComponent<Pauses>();
+    auto window = [&](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(backend_->window().sdlWindow());
+        push(e);
+    };
+    window(SDL_WINDOWEVENT_MAXIMIZED);
+    window(SDL_WINDOWEVENT_RESTORED);
+    step();
+    EXPECT_EQ(pauses.heard, std::vector<bool>{});
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    step();
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    step();
+    EXPECT_EQ(pauses.heard, std::vector<bool>{true});
+    window(SDL_WINDOWEVENT_RESTORED);
+    step();
+    EXPECT_EQ(pauses.heard, (std::vector<bool>{true, false}));
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    window(SDL_WINDOWEVENT_RESTORED);
+    step();
+    EXPECT_EQ(pauses.heard, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST_F(DesktopWindowTest, TouchesReachTheGameOnceAsTouchesAndTheFirstAsTheMouse) {
     SDL_Event e{};
     e.type = SDL_FINGERDOWN;
