@@ -16,6 +16,7 @@
 #include "platform/camera.h"
 #include "platform/desktop/desktop.h"
 #include "platform/drawing.h"
+#include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/sprites.h"
 #include "tests/platform/desktop/headless_display.h"
@@ -316,6 +317,28 @@ TEST_F(DesktopWindowTest, OnlyMinimisingPausesAndOnlyComingBackFromItResumes) {
     window(SDL_WINDOWEVENT_RESTORED);
     step();
     EXPECT_EQ(pauses.heard, (std::vector<bool>{true, false, true, false}));
+}
+
+// The window's own services could not take the place of those of a backend
+// already in use (nor of any once the run has started): the window would
+// show nothing, and the backend would take a headless service for its own.
+// Such a runtime is refused whole, before a window opens.
+TEST(DesktopInstall, ARuntimeWithABackendOrAlreadyRunningIsRefused) {
+    td_test::useHeadlessDisplay();
+    td_test::TempDir dir;
+    DesktopOptions o;
+    o.window.hidden = true;
+    o.dataDir = dir.path();
+    o.sound = false;
+    for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "the headless backend installed" : "a bare runtime that has started");
+        std::unique_ptr<eng::Runtime> rt = headless ? std::make_unique<eng::HeadlessRuntime>() : std::make_unique<eng::Runtime>();
+        rt->createNode("already here");
+        std::string error;
+        EXPECT_EQ(DesktopBackend::install(*rt, o, error), nullptr);
+        EXPECT_NE(error.find("fresh runtime"), std::string::npos) << error;
+        EXPECT_FALSE(rt->hasService<DesktopBackend>());
+    }
 }
 
 TEST_F(DesktopWindowTest, TouchesReachTheGameOnceAsTouchesAndTheFirstAsTheMouse) {
