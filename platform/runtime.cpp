@@ -774,7 +774,17 @@ struct InFrame {
 };
 }  // namespace
 
+// The frame loop does not nest: a frame asked for from a callback, a routine,
+// a message handler or a builder would free objects that the outer pass is
+// still walking, and would make every component hear two frames in one.
+bool Runtime::refuseNestedFrame() {
+    if (!(inFrame_ || callDepth_ > 0 || building_ > 0 || destroying_)) return false;
+    log_.error("a frame cannot run inside another frame, a callback or a build; it was skipped");
+    return true;
+}
+
 void Runtime::frame(std::int64_t realDeltaMicros) {
+    if (refuseNestedFrame()) return;
     started_ = true;
     InFrame inFrame(inFrame_);
     time_.advance(realDeltaMicros < 1 ? 1 : realDeltaMicros);
@@ -786,6 +796,7 @@ void Runtime::frame(std::int64_t realDeltaMicros) {
 }
 
 void Runtime::frameWithoutFixedSteps(std::int64_t realDeltaMicros) {
+    if (refuseNestedFrame()) return;
     started_ = true;
     InFrame inFrame(inFrame_);
     time_.advance(realDeltaMicros < 1 ? 1 : realDeltaMicros);
@@ -795,6 +806,7 @@ void Runtime::frameWithoutFixedSteps(std::int64_t realDeltaMicros) {
 }
 
 void Runtime::fixedStepOnly() {
+    if (refuseNestedFrame()) return;
     started_ = true;
     InFrame inFrame(inFrame_);
     // Game and real time move on by exactly one step.

@@ -516,6 +516,7 @@ private:
     void runStartPass();
     void runFixedStep();
     void runFramePasses();
+    bool refuseNestedFrame();
     void resumeRoutines(bool endOfFrame);
     void processDestruction();
     void destroyNow(Node& root, std::vector<Node*>& dead);

@@ -344,3 +344,56 @@ TEST(FailingBuilders, WhatWasBuiltBeforeTheFailureIsWokenAndTheRuntimeGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- Frames inside frames -----------------------------------------------------
+
+// The frame loop does not nest: a frame, or a lone fixed step, asked for from
+// inside a frame (a callback, a routine, a message handler) is refused and
+// logged, so no pass walks lists that another frame has changed and freed
+// under it, and no component hears one frame twice.
+TEST(NestedFrames, AFrameAskedForFromInsideAFrameIsRefused) {
+    struct Counter : eng::Component {
+        int frames = 0;
+        void onFrame() override { ++frames; }
+    };
+    struct Pumper : eng::Component {
+        eng::HeadlessDriver* driver = nullptr;
+        void pump() {
+            // Enough churn that the nested frame's destruction closes the holes.
+            for (eng::Node* n : runtime().findAllByName("churn")) runtime().destroy(*n);
+            for (int i = 0; i < 64; ++i) runtime().createNode("churn").addComponent<Counter>();
+            driver->step();
+            driver->fixedStepOnly();
+            driver->frameWithoutFixedSteps();
+        }
+        void onFrame() override { pump(); }
+        void Pump() { pump(); }
+        eng::Routine Pumping() {
+            for (;;) {
+                co_await eng::WaitNextFrame{};
+                pump();
+            }
+        }
+        ENG_MESSAGES(ENG_ON(Pumper, Pump))
+    };
+    struct Sender : eng::Component {
+        void onLateFrame() override { runtime().findByName("pumper")->sendMessage("Pump"); }
+    };
+    eng::HeadlessRuntime rt;
+    eng::HeadlessDriver driver(rt);
+    for (int i = 0; i < 200; ++i) rt.createNode("churn").addComponent<Counter>();
+    auto& pumper = rt.createNode("pumper").addComponent<Pumper>();
+    pumper.driver = &driver;
+    pumper.startRoutine(pumper.Pumping());
+    rt.createNode("sender").addComponent<Sender>();
+    std::vector<Counter*> steady;
+    for (int i = 0; i < 50; ++i) steady.push_back(&rt.createNode("steady").addComponent<Counter>());
+    driver.run(3);
+    EXPECT_EQ(rt.time().frameCount(), 3);
+    for (const Counter* c : steady) ASSERT_EQ(c->frames, 3);
+    EXPECT_EQ(rt.log().count("cannot run inside another frame"), 3u * 3u * 3u);
+}
+
+}  // namespace
