@@ -436,6 +436,55 @@ TEST_F(TowerBuildTest, ATapOnATurretSelectsItsTower) {
     EXPECT_FALSE(t.isShowRadius);
 }
 
+// The HUD stands far from the map under its own camera, drawn over the
+// map's: a press on the HUD where a turret lies under it on screen is the
+// HUD's alone, whether a button takes it or a bar only blocks it.
+TEST_F(TowerBuildTest, APressOnTheHudOverATurretNeverReachesTheTurret) {
+    struct Case {
+        const char* hudObject;
+        bool panelOpenForAnotherTower;  // a built tower selected, its panel shown
+    };
+    for (const Case c : {Case{"Button_Pause", false}, Case{"Button_Sale", true}, Case{"UpPanel", false},
+                         Case{"UpPanel", true}}) {
+        SCOPED_TRACE(c.hudObject);
+        TearDown();
+        SetUp();
+        load();
+        eng::Ref<Tower> selectedBefore;
+        if (c.panelOpenForAnotherTower) {
+            Tower& a = makeTower(101, {300, 300});
+            engine().selectedTower = &a;
+            engine().ShowTowerInfo();
+            selectedBefore = &a;
+        }
+        const eng::Vec2 at = hudPoint(c.hudObject);
+        const eng::Vec3 under = engine().cameraMain->screenToWorldPoint({at.x, at.y, 0.0f});
+        Tower& covered = makeTower(101, {under.x * 32.0f, under.y * 32.0f});
+        frames(1);  // the turret's button starts
+        audio().clearPlays();
+        const int money = engine().MoneyCount;
+        eng::Input& in = rt().service<eng::Input>();
+        in.moveMouse(at);
+        frames(1);
+        in.pressMouse(0);
+        frames(2);
+        in.releaseMouse(0);
+        frames(30);
+
+        EXPECT_NE(engine().selectedTower.get(), &covered);
+        EXPECT_EQ(audio().playCount("SOUND_BUTTON_TOWER_SELECTED"), 0u);
+        const std::string hud = c.hudObject;
+        if (hud == "Button_Pause") EXPECT_TRUE(engine().isPause);
+        if (hud == "Button_Sale") {
+            EXPECT_FALSE(selectedBefore);  // the selected tower was sold
+            EXPECT_EQ(engine().MoneyCount, money + 14);
+            EXPECT_EQ(layout().Z_RIGHT_PANEL, -1.0f);  // and no panel opened for the one under it
+        }
+        // A bar only blocks: the selection it lies over stays.
+        if (hud == "UpPanel") EXPECT_EQ(engine().selectedTower.get(), selectedBefore.get());
+    }
+}
+
 TEST_F(TowerBuildTest, TheGridToolWritesTheMapsGrid) {
     load();
     eng::Image picture(1024, 768, eng::Color32{0, 0, 0, 0});
