@@ -36,7 +36,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s\n", content::battle::formatSummary(parsed.options, report).c_str());
-    if (parsed.options.buildScript) std::printf("%s\n", content::battle::formatKills(report).c_str());
+    if (parsed.options.buildScript) {
+        std::printf("%s\n", content::battle::formatKills(report).c_str());
+        for (const std::string& w : report.scriptWaiting) std::printf("build script still waiting at %s\n", w.c_str());
+    }
     std::printf("state hash %s\n", content::battle::formatHash(report.stateHash).c_str());
     if (parsed.options.saveAtTick >= 0) {
         if (report.saved)

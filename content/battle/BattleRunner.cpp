@@ -351,7 +351,10 @@ void playBattle(eng::Runtime& rt, eng::HeadlessDriver& driver, eng::Node& engine
     report.money = e.MoneyCount;
     report.score = e.scores;
     report.stateHash = battleStateHash(rt, e);
-    if (builder) report.killsByTower = builder->killsByTower();
+    if (builder) {
+        report.killsByTower = builder->killsByTower();
+        report.scriptWaiting = builder->waiting();
+    }
 }
 
 gameEngine* startedController(eng::Runtime& rt, eng::Node*& engineObject) {

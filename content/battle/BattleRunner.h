@@ -91,6 +91,9 @@ struct BattleRunReport {
     // units killed by each tower type (by the type of their last hit).
     std::vector<std::string> buildLines;
     std::map<int, int> killsByTower;
+    // The build script's "then" line still waiting when the battle ended,
+    // and what for (see BuildScriptPlayer::waiting).
+    std::vector<std::string> scriptWaiting;
     // Saving: whether the battle was saved, at which tick, or why not.
     bool saved = false;
     int savedAtTick = 0;

@@ -13,15 +13,25 @@
 //
 // where <when> is "tick N" (the controller's tick N; 0 is the start, before
 // the first wave) or "wave N" (as the controller moves on to wave N; wave 1
-// is the start). TYPE is machinegun, rocket, nitrogen, lightning,
+// is the start), or "then", optionally followed by "tick N" or "wave N".
+// A timed line runs once its time has come and is refused if it cannot be
+// done then. A "then" line is the player saving up: it comes after the line
+// before it has run (and not before its own tick or wave, when it names
+// one), and waits until it can be done: until the money for the build or
+// the upgrade is there, the tower has finished being built or upgraded,
+// its boost has charged or ended. A chain of "then" lines is a plan played
+// in order as the money comes in; timed lines run at their time whatever
+// the chain is waiting for. TYPE is machinegun, rocket, nitrogen, lightning,
 // flamethrower or mortar (or its number, 101 to 106). X and Y are a map
 // point in points (the map is 2048 by 1536, y up): the tower is dragged
 // there from its build button and released. NAME (letters, digits, '-' and
 // '_') names the tower for the later lines; each name is built once.
 //
 // Commands run in the order written once their time has come. A refused
-// build or command is reported with its reason and the battle goes on; a
-// malformed line is an error before the battle starts.
+// build or command is reported with its reason and the battle goes on (a
+// "then" line waits only for money and readiness: a build on ground where
+// no tower may stand is refused at once); a malformed line is an error
+// before the battle starts.
 
 #include <cstdint>
 #include <functional>
@@ -37,11 +47,14 @@ class gameEngine;
 namespace content::battle {
 
 struct BuildStep {
-    enum class When { Tick, Wave };
+    enum class When { Tick, Wave, Then };
     enum class Action { Build, Upgrade, Boost, Target, Sell };
     int line = 0;  // in the file, from 1
     When when = When::Tick;
     int at = 0;  // tick or wave number
+    // For "then": not before this tick or wave (`after` Tick with 0: from
+    // the start).
+    When after = When::Tick;
     Action action = Action::Build;
     std::string name;
     int towerType = 0;      // build
@@ -99,11 +112,20 @@ public:
     const std::map<int, int>& killsByTower() const;
     // Every line told so far.
     const std::vector<std::string>& lines() const { return lines_; }
+    // The "then" line the plan is waiting at, and what for ("line 12,
+    // upgrade gunA: 160$ needed"); empty when none waits.
+    std::vector<std::string> waiting() const;
 
 private:
     struct State;
     void start();
     void run(const BuildStep& step);
+    void tapMap();
+    void scrollToward(eng::Vec2 mapPoint);
+    bool due(std::size_t index) const;
+    // Why a "then" step cannot run now; empty when it can (or when running
+    // it would only be refused, which waiting would not mend).
+    std::string blocker(const BuildStep& step) const;
     void say(const std::string& line);
     std::string stamp() const;
 

@@ -67,7 +67,7 @@ TEST(BuildScript, AMalformedLineIsReportedByItsNumber) {
         const char* error;
     };
     const Case cases[] = {
-        {"tick 0 build a machinegun 1 2\nlater 5 sell a\n", "line 2: a line starts with \"tick N\" or \"wave N\""},
+        {"tick 0 build a machinegun 1 2\nlater 5 sell a\n", "line 2: a line starts with \"tick N\", \"wave N\" or \"then\""},
         {"tick -1 build a machinegun 1 2\n", "line 1: \"-1\" is not a tick"},
         {"wave 0 build a machinegun 1 2\n", "line 1: \"0\" is not a wave"},
         {"tick 1.5 build a machinegun 1 2\n", "line 1: \"1.5\" is not a tick"},
@@ -81,7 +81,7 @@ TEST(BuildScript, AMalformedLineIsReportedByItsNumber) {
         {"tick 0 build a machinegun 1 2\ntick 5 target a farthest\n", "line 2: a tower targets"},
         {"tick 0 build a machinegun 1 2\ntick 5 build a rocket 3 4\n", "line 2: the tower \"a\" is built twice"},
         {"tick 0 build a machinegun 1 2\ntick 5 sell b\n", "line 2: no line builds a tower named \"b\""},
-        {"tick 0\n", "line 1: expected \"tick N\" or \"wave N\" and a command"},
+        {"tick 0\n", "line 1: expected \"tick N\", \"wave N\" or \"then\" and a command"},
         {"tick 0 upgrade\n", "line 1: \"upgrade\" takes 1 argument, not 0"},
     };
     for (const Case& c : cases) {
