@@ -7,6 +7,33 @@
 #include <vector>
 
 #include "content/battle/BattleRunner.h"
+#include "content/battle/PlayabilityReport.h"
+
+namespace {
+
+// The playability report: every map on every difficulty with its reference
+// defence, one table on standard output, each battle's line on standard
+// error as it ends.
+int playabilityReport(const content::battle::RunnerArgs& parsed, const std::string& program) {
+    const std::string folder =
+        parsed.defences.empty() ? std::string(TD_SOURCE_DIR) + "/content/battle/defences" : parsed.defences;
+    bool failed = false;
+    const auto rows = content::battle::playEveryMap(folder, parsed.options.seed, [&](const auto& row) {
+        if (!row.error.empty()) {
+            failed = true;
+            std::fprintf(stderr, "%s: map %d, %s: %s\n", program.c_str(), row.map, row.difficulty.c_str(),
+                         row.error.c_str());
+            return;
+        }
+        std::fprintf(stderr, "map %d, %s: %s at wave %d of %d, health %d, score %d, %d ticks (%.1f s)\n", row.map,
+                     row.difficulty.c_str(), content::battle::outcomeWord(row).c_str(), row.wavesReached,
+                     row.countWaves, row.health, row.score, row.ticks, row.seconds);
+    });
+    std::fputs(content::battle::formatPlayabilityReport(rows, parsed.options.seed).c_str(), stdout);
+    return failed ? 1 : 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::string program = argc > 0 ? argv[0] : "td_battle_runner";
@@ -21,6 +48,7 @@ int main(int argc, char** argv) {
                      content::battle::runnerUsage(program).c_str());
         return 2;
     }
+    if (parsed.report) return playabilityReport(parsed, program);
     const content::battle::BattleRunReport report = content::battle::runBattle(
         parsed.options,
         [](const content::battle::WaveLine& line) {

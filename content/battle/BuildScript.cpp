@@ -93,7 +93,7 @@ bool readTime(const std::vector<std::string>& w, std::size_t i, BuildStep::When&
             return false;
         }
     } else {
-        error = "a line starts with \"tick N\", \"wave N\" or \"then\", not \"" + w[i] + "\"";
+        error = "a line starts with \"tick N\", \"wave N\", \"then\" or \"from\", not \"" + w[i] + "\"";
         return false;
     }
     at = static_cast<int>(value);
@@ -120,9 +120,19 @@ std::optional<BuildStep> readLine(const std::string& raw, int lineNumber, std::s
             error = "expected a command after \"then\"";
             return std::nullopt;
         }
+    } else if (w[0] == "from") {
+        // "from tick N" or "from wave N": from that time, as soon as it can
+        // be done, whatever the lines before are waiting for.
+        step.when = BuildStep::When::From;
+        if (w.size() < 5 || (w[1] != "tick" && w[1] != "wave")) {
+            error = "\"from\" takes \"tick N\" or \"wave N\" and a command";
+            return std::nullopt;
+        }
+        if (!readTime(w, 1, step.after, step.at, error)) return std::nullopt;
+        w.erase(w.begin());
     } else {
         if (w.size() < 3) {
-            error = "expected \"tick N\", \"wave N\" or \"then\" and a command";
+            error = "expected \"tick N\", \"wave N\", \"then\" or \"from\" and a command";
             return std::nullopt;
         }
         if (!readTime(w, 0, step.when, step.at, error)) return std::nullopt;
@@ -324,7 +334,8 @@ const std::map<int, int>& BuildScriptPlayer::killsByTower() const {
 
 bool BuildScriptPlayer::due(std::size_t index) const {
     const BuildStep& s = script_.steps[index];
-    const BuildStep::When when = s.when == BuildStep::When::Then ? s.after : s.when;
+    const bool waits = s.when == BuildStep::When::Then || s.when == BuildStep::When::From;
+    const BuildStep::When when = waits ? s.after : s.when;
     const bool timeHasCome = when == BuildStep::When::Tick ? engine_.gameGlobalTime >= s.at : engine_.CurrentWave >= s.at;
     if (!timeHasCome) return false;
     return s.when != BuildStep::When::Then || index == 0 || done_[index - 1];
@@ -374,7 +385,8 @@ void BuildScriptPlayer::runDue() {
     for (std::size_t i = 0; i < script_.steps.size(); ++i) {
         if (done_[i] || !due(i)) continue;
         const BuildStep& s = script_.steps[i];
-        if (s.when == BuildStep::When::Then && !blocker(s).empty()) continue;
+        const bool waits = s.when == BuildStep::When::Then || s.when == BuildStep::When::From;
+        if (waits && !blocker(s).empty()) continue;
         done_[i] = true;
         run(s);
     }
@@ -384,7 +396,8 @@ std::vector<std::string> BuildScriptPlayer::waiting() const {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < script_.steps.size(); ++i) {
         const BuildStep& s = script_.steps[i];
-        if (done_[i] || s.when != BuildStep::When::Then || !due(i)) continue;
+        const bool waits = s.when == BuildStep::When::Then || s.when == BuildStep::When::From;
+        if (done_[i] || !waits || !due(i)) continue;
         static const char* const kVerbs[] = {"build", "upgrade", "boost", "target", "sell"};
         std::string why = blocker(s);
         out.push_back("line " + std::to_string(s.line) + ", " + kVerbs[static_cast<int>(s.action)] + " " + s.name +

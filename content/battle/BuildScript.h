@@ -13,7 +13,8 @@
 //
 // where <when> is "tick N" (the controller's tick N; 0 is the start, before
 // the first wave) or "wave N" (as the controller moves on to wave N; wave 1
-// is the start), or "then", optionally followed by "tick N" or "wave N".
+// is the start), or "then", optionally followed by "tick N" or "wave N",
+// or "from tick N" or "from wave N".
 // A timed line runs once its time has come and is refused if it cannot be
 // done then. A "then" line is the player saving up: it comes after the line
 // before it has run (and not before its own tick or wave, when it names
@@ -21,7 +22,10 @@
 // the upgrade is there, the tower has finished being built or upgraded,
 // its boost has charged or ended. A chain of "then" lines is a plan played
 // in order as the money comes in; timed lines run at their time whatever
-// the chain is waiting for. TYPE is machinegun, rocket, nitrogen, lightning,
+// the chain is waiting for. "from tick N" or "from wave N" waits as "then"
+// does but starts a chain of its own: from that time on, whatever the
+// lines before it wait for (a tower boosted whenever its boost has
+// charged, beside the plan of builds). TYPE is machinegun, rocket, nitrogen, lightning,
 // flamethrower or mortar (or its number, 101 to 106). X and Y are a map
 // point in points (the map is 2048 by 1536, y up): the tower is dragged
 // there from its build button and released. NAME (letters, digits, '-' and
@@ -47,13 +51,13 @@ class gameEngine;
 namespace content::battle {
 
 struct BuildStep {
-    enum class When { Tick, Wave, Then };
+    enum class When { Tick, Wave, Then, From };
     enum class Action { Build, Upgrade, Boost, Target, Sell };
     int line = 0;  // in the file, from 1
     When when = When::Tick;
     int at = 0;  // tick or wave number
-    // For "then": not before this tick or wave (`after` Tick with 0: from
-    // the start).
+    // For "then" and "from": not before this tick or wave (`after` Tick
+    // with 0: from the start).
     When after = When::Tick;
     Action action = Action::Build;
     std::string name;
@@ -112,7 +116,7 @@ public:
     const std::map<int, int>& killsByTower() const;
     // Every line told so far.
     const std::vector<std::string>& lines() const { return lines_; }
-    // The "then" line the plan is waiting at, and what for ("line 12,
+    // The "then" and "from" lines waiting now, with what for ("line 12,
     // upgrade gunA: 160$ needed"); empty when none waits.
     std::vector<std::string> waiting() const;
 
