@@ -341,10 +341,10 @@ bool BuildScriptPlayer::due(std::size_t index) const {
     return s.when != BuildStep::When::Then || index == 0 || done_[index - 1];
 }
 
-std::string BuildScriptPlayer::blocker(const BuildStep& s) const {
+std::string BuildScriptPlayer::blocker(const BuildStep& s, bool battleState) const {
     // Commands go through the tower panel, which takes none at the level's
     // end or while the settings are open.
-    if (engine_.isEndLevel || engine_.isOptions) return "the battle takes no commands now";
+    if (battleState && (engine_.isEndLevel || engine_.isOptions)) return "the battle takes no commands now";
     if (s.action == BuildStep::Action::Build) {
         const int price = gameEngine::priceOf(s.towerType);
         if (engine_.MoneyCount < price) return std::to_string(price) + "$ needed";
@@ -386,7 +386,7 @@ void BuildScriptPlayer::runDue() {
         if (done_[i] || !due(i)) continue;
         const BuildStep& s = script_.steps[i];
         const bool waits = s.when == BuildStep::When::Then || s.when == BuildStep::When::From;
-        if (waits && !blocker(s).empty()) continue;
+        if (waits && !blocker(s, true).empty()) continue;
         done_[i] = true;
         run(s);
     }
@@ -397,9 +397,11 @@ std::vector<std::string> BuildScriptPlayer::waiting() const {
     for (std::size_t i = 0; i < script_.steps.size(); ++i) {
         const BuildStep& s = script_.steps[i];
         const bool waits = s.when == BuildStep::When::Then || s.when == BuildStep::When::From;
-        if (done_[i] || !waits || !due(i)) continue;
+        // A boost waits for its charge most of the time: that says nothing.
+        if (done_[i] || !waits || !due(i) || s.action == BuildStep::Action::Boost) continue;
         static const char* const kVerbs[] = {"build", "upgrade", "boost", "target", "sell"};
-        std::string why = blocker(s);
+        // What it waits for in the battle, also once the battle has ended.
+        const std::string why = blocker(s, false);
         out.push_back("line " + std::to_string(s.line) + ", " + kVerbs[static_cast<int>(s.action)] + " " + s.name +
                       (why.empty() ? std::string() : ": " + why));
     }

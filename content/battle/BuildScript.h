@@ -117,7 +117,9 @@ public:
     // Every line told so far.
     const std::vector<std::string>& lines() const { return lines_; }
     // The "then" and "from" lines waiting now, with what for ("line 12,
-    // upgrade gunA: 160$ needed"); empty when none waits.
+    // upgrade gunA: 160$ needed"), the battle's end aside; empty when none
+    // waits. Boosts, which wait for their charge most of the time, are left
+    // out.
     std::vector<std::string> waiting() const;
 
 private:
@@ -127,9 +129,11 @@ private:
     void tapMap();
     void scrollToward(eng::Vec2 mapPoint);
     bool due(std::size_t index) const;
-    // Why a "then" step cannot run now; empty when it can (or when running
-    // it would only be refused, which waiting would not mend).
-    std::string blocker(const BuildStep& step) const;
+    // Why a "then" or "from" step cannot run now; empty when it can (or
+    // when running it would only be refused, which waiting would not mend).
+    // `battleState`: also when the battle takes no commands (its end, the
+    // settings panel).
+    std::string blocker(const BuildStep& step, bool battleState) const;
     void say(const std::string& line);
     std::string stamp() const;
 
