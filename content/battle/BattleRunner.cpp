@@ -404,6 +404,10 @@ BattleRunReport continueBattle(const BattleRunOptions& options, const std::files
     rt.setService(std::make_unique<eng::Storage>(rt.log(), folder));
     if (!preparePlayerData(rt, options, true, report.error)) return report;
     rt.loadSceneNow(battleSceneName(options.map));
+    // The build script ticks before the towers the start-up restores, as it
+    // did before the towers of the first run.
+    if (options.buildScript && at.script)
+        if (eng::Node* engineNode = rt.findByTag("Engine")) BuildScriptPlayer::placeTicker(*engineNode);
     eng::HeadlessDriver driver(rt, options.framesPerSecond);
     driver.step();  // the start-up restores the saved battle, paused
     eng::Node* engineObject = nullptr;

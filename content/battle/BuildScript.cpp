@@ -302,8 +302,15 @@ BuildScriptPlayer::BuildScriptPlayer(gameEngine& engine, BuildScript script, Lin
     start();
 }
 
+void BuildScriptPlayer::placeTicker(eng::Node& engineObject) {
+    if (!engineObject.getComponent<ScriptTicker>()) engineObject.addComponent<ScriptTicker>();
+}
+
 void BuildScriptPlayer::start() {
-    ScriptTicker& ticker = engine_.node().addComponent<ScriptTicker>();
+    // A ticker placed before the battle's start-up, and not yet played by
+    // anyone, is this player's.
+    ScriptTicker* placed = engine_.node().getComponent<ScriptTicker>();
+    ScriptTicker& ticker = placed && !placed->player ? *placed : engine_.node().addComponent<ScriptTicker>();
     ticker.player = this;
     state_->ticker = ticker;
     runDue();
@@ -401,7 +408,8 @@ std::vector<std::string> BuildScriptPlayer::waiting() const {
         if (done_[i] || !waits || !due(i) || s.action == BuildStep::Action::Boost) continue;
         static const char* const kVerbs[] = {"build", "upgrade", "boost", "target", "sell"};
         // What it waits for in the battle, also once the battle has ended.
-        const std::string why = blocker(s, false);
+        std::string why = blocker(s, false);
+        if (why.empty()) why = blocker(s, true);
         out.push_back("line " + std::to_string(s.line) + ", " + kVerbs[static_cast<int>(s.action)] + " " + s.name +
                       (why.empty() ? std::string() : ": " + why));
     }

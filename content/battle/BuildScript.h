@@ -47,6 +47,9 @@
 #include "platform/math.h"
 
 class gameEngine;
+namespace eng {
+class Node;
+}
 
 namespace content::battle {
 
@@ -106,6 +109,13 @@ public:
     // names back in order.
     BuildScriptPlayer(gameEngine& engine, BuildScript script, LineHandler onLine, const Progress& from);
     ~BuildScriptPlayer();
+    // Components tick in the order they were made, and the player runs its
+    // steps in a tick of its own on the engine object: in a fresh battle
+    // after the controller's and before every tower's. A battle restored
+    // from a save makes its towers during its start-up, so the player that
+    // goes on with it places its ticker first, before that start-up (the
+    // engine object freshly loaded), and keeps the same order.
+    static void placeTicker(eng::Node& engineObject);
     BuildScriptPlayer(const BuildScriptPlayer&) = delete;
     BuildScriptPlayer& operator=(const BuildScriptPlayer&) = delete;
 

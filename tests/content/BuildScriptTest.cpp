@@ -151,7 +151,6 @@ TEST(BuildScript, TheDefenceOfMapOneKillsWithEveryTowerTypeTheMapAllows) {
     EXPECT_GT(r.killed, 0);
     // What was built, refused and sold, as the runner prints it.
     EXPECT_TRUE(contains(r.buildLines, "tick 0 (wave 1): built machinegun gunA at (400, 1150) for 20$, money 70"));
-    EXPECT_TRUE(contains(r.buildLines, "refused to build machinegun onRoad at (490, 1265): centre not on buildable ground"));
     EXPECT_TRUE(contains(r.buildLines, "sold gunD for 14$"));
     EXPECT_TRUE(contains(r.buildLines, "rocketA now targets the strongest unit"));
 }
@@ -242,8 +241,10 @@ TEST(BuildScript, APlanWaitsForTheMoneyAndATimedLineDoesNot) {
 // The tower built last stays selected and opens the tower panel when its
 // construction ends, and the build bar lies along the bottom of the view:
 // the player closes the panel and scrolls the map before the next drop.
+// The road itself is no ground to build on.
 TEST(BuildScript, ThePanelAndTheBuildBarDoNotStandInTheWayOfABuild) {
     const auto p = parseBuildScript(
+        "tick 0 build onRoad machinegun 490 1265\n"
         "tick 0 build a machinegun 400 1150\n"
         "tick 200 build underThePanel machinegun 1648 1024\n"
         "tick 200 build underTheBar machinegun 1200 80\n"
@@ -257,5 +258,9 @@ TEST(BuildScript, ThePanelAndTheBuildBarDoNotStandInTheWayOfABuild) {
     EXPECT_TRUE(contains(r.buildLines, "built machinegun underThePanel at (1648, 1024)"));
     EXPECT_TRUE(contains(r.buildLines, "built machinegun underTheBar at (1200, 80)"));
     EXPECT_TRUE(contains(r.buildLines, "started upgrading a to stage 1"));
-    EXPECT_FALSE(contains(r.buildLines, "refused"));
+    EXPECT_TRUE(contains(r.buildLines,
+                         "tick 0 (wave 1): refused to build machinegun onRoad at (490, 1265): centre not on buildable ground"));
+    int refused = 0;
+    for (const std::string& l : r.buildLines) refused += l.find("refused") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(refused, 1);
 }
