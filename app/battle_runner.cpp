@@ -28,6 +28,11 @@ int playabilityReport(const content::battle::RunnerArgs& parsed, const std::stri
         std::fprintf(stderr, "map %d, %s: %s at wave %d of %d, health %d, score %d, %d ticks (%.1f s)\n", row.map,
                      row.difficulty.c_str(), content::battle::outcomeWord(row).c_str(), row.wavesReached,
                      row.countWaves, row.health, row.score, row.ticks, row.seconds);
+        for (const std::string& e : row.loggedErrors) {
+            failed = true;
+            std::fprintf(stderr, "%s: map %d, %s: the battle logged an error: %s\n", program.c_str(), row.map,
+                         row.difficulty.c_str(), e.c_str());
+        }
     });
     std::fputs(content::battle::formatPlayabilityReport(rows, parsed.options.seed).c_str(), stdout);
     return failed ? 1 : 0;
@@ -63,6 +68,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), report.error.c_str());
         return 1;
     }
+    // A callback that failed leaves the battle going without the rest of
+    // its work: the result stands, but is not to be trusted.
+    auto loggedErrors = [&](const content::battle::BattleRunReport& r) {
+        for (const std::string& e : r.errors)
+            std::fprintf(stderr, "%s: the battle logged an error: %s\n", program.c_str(), e.c_str());
+        return !r.errors.empty();
+    };
+    const bool errors = loggedErrors(report);
     std::printf("%s\n", content::battle::formatSummary(parsed.options, report).c_str());
     if (parsed.options.buildScript) {
         std::printf("%s\n", content::battle::formatKills(report).c_str());
@@ -75,7 +88,7 @@ int main(int argc, char** argv) {
         else
             std::printf("not saved: %s\n", report.saveNote.c_str());
     }
-    if (!report.finished) return 1;
+    if (!report.finished || errors) return 1;
     if (!parsed.options.continueFromSave || !report.saved) return 0;
 
     // The continued battle's wave lines ("continued wave ...") came after
@@ -88,7 +101,7 @@ int main(int argc, char** argv) {
     std::printf("continued from tick %d: %s\n", report.savedAtTick,
                 content::battle::formatSummary(parsed.options, continued).c_str());
     std::printf("continued state hash %s\n", content::battle::formatHash(continued.stateHash).c_str());
-    if (!continued.finished) return 1;
+    if (!continued.finished || loggedErrors(continued)) return 1;
     const bool same = report.continuedMatches();
     std::printf("the continued battle %s the uninterrupted one\n", same ? "matches" : "differs from");
     return same ? 0 : 3;

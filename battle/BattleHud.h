@@ -16,10 +16,24 @@
 // reads back (the tower panel's depth tells whether it is open) and because
 // a misspelt field is a compile error here, not a silent no-op.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/ref.h"
 #include "platform/runtime.h"
+
+// The layer of the HUD's objects. The HUD camera shows this layer only and
+// the main camera every other one: the HUD stands far beside the map, but
+// text has no size a camera could leave it out by, so without the layers
+// each camera would also draw the other one's labels.
+inline constexpr int kHudLayer = 1;
+inline constexpr std::uint32_t kHudLayerMask = 1u << kHudLayer;
+
+// Puts `root` and everything under it on `layer`.
+inline void setLayerInSubtree(eng::Node& root, int layer) {
+    root.setLayer(layer);
+    for (eng::Node* child : root.children()) setLayerInSubtree(*child, layer);
+}
 
 // The battle HUD's layout.
 class BattleHudLayout : public eng::Component {

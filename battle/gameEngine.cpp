@@ -38,12 +38,6 @@ eng::Ref<T> requiredPart(eng::Runtime& rt, const char* name) {
 
 }  // namespace
 
-void gameEngine::notBuiltYet(const char* operation) {
-    if (std::find(notBuilt_.begin(), notBuilt_.end(), operation) != notBuilt_.end()) return;
-    notBuilt_.emplace_back(operation);
-    log().warning(std::string("gameEngine::") + operation + " is not built yet; it does nothing");
-}
-
 // ---------------------------------------------------------------------------
 // Start-up.
 
@@ -68,6 +62,7 @@ void gameEngine::createHudPanels() {
         if (!*one.tpl) continue;  // a template the scene does not set
         eng::Node& panel = runtime().instantiate(*one.tpl, one.at);
         panel.setParent(panels, true);
+        setLayerInSubtree(panel, panels->layer());  // shown by the camera that shows the HUD
     }
 }
 

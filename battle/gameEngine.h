@@ -418,11 +418,6 @@ protected:
     // Start-up steps (gameEngine.cpp).
     void createHudPanels();
     void takeHudObjects();
-    // Logs once that an operation of a later battle issue is not built yet.
-    void notBuiltYet(const char* operation);
     // Shows (Z_SHOWN) or hides (Z_HIDDEN) a panel of the HUD layout.
     void setPanelDepth(float BattleHudLayout::*panel, float depth);
-
-private:
-    std::vector<std::string> notBuilt_;
 };

@@ -3,7 +3,9 @@
 // so that the component types the messages carry need to be complete here
 // only.
 
+#include "battle/Tower.h"
 #include "battle/UnitEnemy.h"
+#include "battle/Weapon.h"
 #include "battle/gameEngine.h"
 
 const eng::MessageTable* gameEngine::messages() const {

@@ -16,7 +16,6 @@
 #include "content/PlayerDataTemplate.h"
 #include "content/battle/BattleScene.h"
 #include "platform/headless.h"
-#include "platform/storage.h"
 #include "playerdata/DataManager.h"
 
 namespace {
@@ -26,8 +25,9 @@ public:
     FullBattle() {
         std::string pattern = (std::filesystem::temp_directory_path() / "battle-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir_ = pattern;
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_));
+        eng::HeadlessOptions options;
+        options.dataDir = dir_;
+        rt_ = std::make_unique<eng::HeadlessRuntime>(options);
         content::registerGameContent(*rt_);
         DataManager::FindOrCreate(*rt_, content::playerDataTemplate());
         rt_->loadSceneNow(content::battle::battleSceneName(1));
@@ -72,7 +72,7 @@ public:
 
 private:
     std::filesystem::path dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
     gameEngine* engine_ = nullptr;
 };

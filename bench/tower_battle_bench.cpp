@@ -25,7 +25,6 @@
 #include "content/battle/BattleScene.h"
 #include "content/battle/TowerTemplates.h"
 #include "platform/headless.h"
-#include "platform/storage.h"
 #include "playerdata/DataManager.h"
 
 namespace {
@@ -35,9 +34,10 @@ public:
     TowerBattle() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tower-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir_ = pattern;
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_));
-        rt_->log().setCapacity(1000);
+        eng::HeadlessOptions options;
+        options.dataDir = dir_;
+        options.logCapacity = 1000;
+        rt_ = std::make_unique<eng::HeadlessRuntime>(options);
         content::registerGameContent(*rt_);
         DataManager::FindOrCreate(*rt_, content::playerDataTemplate())->isSound = false;
         rt_->loadSceneNow(content::battle::battleSceneName(1));
@@ -136,7 +136,7 @@ public:
 
 private:
     std::filesystem::path dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
     gameEngine* engine_ = nullptr;
 };

@@ -1,12 +1,16 @@
-# td_module(NAME DIR [DEPS ...])
+# td_module(NAME DIR [DEPS ...] [EXCLUDE subfolder ...])
 # One static library per folder of the game, from every .cpp in that folder
-# and its subfolders. DEPS name the folders this one includes; they never
+# and its subfolders (less the EXCLUDE ones, which build as libraries of
+# their own). DEPS name the folders this one includes; they never
 # form a cycle (platform at the bottom, then the player data and the battle,
 # the map content, the HUD and the scenes, and content and the executables
 # on top).
 function(td_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${M_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
@@ -17,11 +21,15 @@ function(td_module name)
   endif()
 endfunction()
 
-# td_tests(NAME DIR LIBS ...): one GoogleTest executable from every .cpp in
-# the current folder, registered with CTest test by test.
+# td_tests(NAME LIBS ... [EXCLUDE subfolder ...]): one GoogleTest executable
+# from every .cpp in the current folder and its subfolders (less the EXCLUDE
+# ones), registered with CTest test by test.
 function(td_tests name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${T_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -53,13 +53,15 @@ void buildLevelScene(eng::Runtime& rt) {
         icon.setLocalPosition({LevelScene::kIconSpacing * static_cast<float>(level - 1), 0.0f, 0.0f});
         icon.addComponent<eng::BoxCollider>(eng::Vec3{kIconSize.x, kIconSize.y, 0.0f});
         art::sprite(rt, numbered("SpriteIcon%02d", level), &icon, icons, "lock_icon", {0.0f, 0.0f, 0.0f});
+        // The map's number over its picture (the pictures are all alike).
+        art::label(rt, numbered("LevelNumber%02d", level), &icon, {0.0f, 4.6f, -0.1f}, numbered("MAP %d", level));
         // An award shows health left, then the best score; one without a
         // score is moved to (0, 0, 1), behind the icon's picture.
         for (int d = 0; d < 3; ++d) {
             eng::Node& award = rt.createNode(numbered(awardName[d], level), &icon);
             award.setLocalPosition({awardX[d], -5.5f, 0.0f});
-            art::label(rt, "Health", &award, {0.0f, 0.4f, 0.0f}, "");
-            art::label(rt, "Score", &award, {0.0f, -0.4f, 0.0f}, "");
+            art::label(rt, "Health", &award, {0.0f, 0.4f, 0.0f}, "", 7.0f);
+            art::label(rt, "Score", &award, {0.0f, -0.4f, 0.0f}, "", 7.0f);
         }
     }
 

@@ -51,10 +51,12 @@ SpriteButton& button(eng::Runtime& rt, const std::string& name, eng::Node* paren
 }
 
 eng::TextMesh& label(eng::Runtime& rt, const std::string& name, eng::Node* parent, eng::Vec3 localPosition,
-                     std::string text) {
+                     std::string text, float scale) {
     eng::Node& n = rt.createNode(name, parent);
     n.setLocalPosition(localPosition);
-    return n.addComponent<eng::TextMesh>(std::move(text));
+    auto& t = n.addComponent<eng::TextMesh>(std::move(text));
+    t.setScale({scale, scale, scale});
+    return t;
 }
 
 const eng::AudioClipRef& clickSound() {

@@ -44,8 +44,11 @@ eng::Sprite& background(eng::Runtime& rt, const eng::SpriteCollectionRef& c, con
 SpriteButton& button(eng::Runtime& rt, const std::string& name, eng::Node* parent, const eng::SpriteCollectionRef& c,
                      const char* up, eng::Vec3 localPosition, eng::Node* target, const char* message);
 
+// Text at kLabelScale: a line 0.7 units tall under the menus' camera of size
+// 10 (sprites.h), readable on any screen.
+inline constexpr float kLabelScale = 10.0f;
 eng::TextMesh& label(eng::Runtime& rt, const std::string& name, eng::Node* parent, eng::Vec3 localPosition,
-                     std::string text);
+                     std::string text, float scale = kLabelScale);
 
 // The sound every menu button makes when released over it.
 const eng::AudioClipRef& clickSound();

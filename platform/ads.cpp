@@ -6,8 +6,6 @@ namespace eng {
 
 Ads::Ads(Log& log, bool supported) : log_(log), supported_(supported) {}
 
-std::unique_ptr<Ads> Ads::makeDefault(Runtime& rt) { return std::make_unique<Ads>(rt.log(), false); }
-
 AdsOutcome Ads::next(std::deque<AdsOutcome>& script) {
     if (script.empty()) return AdsOutcome{};
     AdsOutcome o = script.front();
@@ -19,8 +17,13 @@ void Ads::queue(int delayFrames, std::function<void()> deliver) { pending_.queue
 
 void Ads::beginFrame() { pending_.beginFrame(); }
 
+void Ads::record(std::string request) {
+    if (requests_.size() >= kMaxRecordedRequests) requests_.erase(requests_.begin());
+    requests_.push_back(std::move(request));
+}
+
 void Ads::initialize(std::string_view gameId, bool testMode, AdsInitListener listener) {
-    requests_.push_back("initialize " + std::string(gameId));
+    record("initialize " + std::string(gameId));
     testMode_ = testMode;
     auto fail = [this, listener](AdsInitError e, std::string why) {
         queue(1, [listener, e, why] {
@@ -38,11 +41,8 @@ void Ads::initialize(std::string_view gameId, bool testMode, AdsInitListener lis
         });
         return;
     }
-    gameId_ = std::string(gameId);
-    initializing_ = true;
     const AdsOutcome o = next(initScript_);
     queue(o.delayFrames, [this, listener, o] {
-        initializing_ = false;
         if (o.success) initialized_ = true;
         if (!listener.life.alive()) return;
         if (o.success) {
@@ -54,7 +54,7 @@ void Ads::initialize(std::string_view gameId, bool testMode, AdsInitListener lis
 }
 
 void Ads::load(std::string_view placement, AdsLoadListener listener) {
-    requests_.push_back("load " + std::string(placement));
+    record("load " + std::string(placement));
     const std::string id(placement);
     const bool valid = supported_ && !id.empty();
     const AdsOutcome o = valid ? next(loadScript_) : AdsOutcome::fail();
@@ -84,7 +84,7 @@ void Ads::load(std::string_view placement, AdsLoadListener listener) {
 }
 
 void Ads::show(std::string_view placement, AdsShowListener listener) {
-    requests_.push_back("show " + std::string(placement));
+    record("show " + std::string(placement));
     const std::string id(placement);
     // Whether there is an advert to show is settled now; a show uses it up.
     AdsShowError error = AdsShowError::VideoPlayerError;

@@ -70,7 +70,6 @@ struct AdsOutcome {
 class Ads : public Service {
 public:
     explicit Ads(Log& log, bool supported = false);
-    static std::unique_ptr<Ads> makeDefault(Runtime& rt);
 
     bool isSupported() const { return supported_; }
     // True once initialisation has succeeded (its callback delivered).
@@ -88,8 +87,10 @@ public:
     void scriptLoad(AdsOutcome outcome) { loadScript_.push_back(outcome); }
     void scriptShow(AdsOutcome outcome) { showScript_.push_back(outcome); }
 
-    // Every request in order, as "initialize <id>", "load <placement>",
-    // "show <placement>" (the game id is a setting, not a secret).
+    // The newest requests in order (at most kMaxRecordedRequests), as
+    // "initialize <id>", "load <placement>", "show <placement>" (the game id
+    // is a setting, not a secret).
+    static constexpr std::size_t kMaxRecordedRequests = 256;
     const std::vector<std::string>& requests() const { return requests_; }
     bool testMode() const { return testMode_; }
     // Answers waiting for a later frame.
@@ -97,14 +98,13 @@ public:
 
 private:
     AdsOutcome next(std::deque<AdsOutcome>& script);
+    void record(std::string request);
     void queue(int delayFrames, std::function<void()> deliver);
 
     Log& log_;
     bool supported_ = false;
     bool initialized_ = false;
-    bool initializing_ = false;
     bool testMode_ = false;
-    std::string gameId_;
     std::deque<AdsOutcome> initScript_, loadScript_, showScript_;
     LateCalls pending_;
     std::set<std::string, std::less<>> loaded_;

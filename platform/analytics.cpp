@@ -59,14 +59,11 @@ bool plausibleKey(std::string_view key) {
 
 Analytics::Analytics(Log& log, std::filesystem::path file) : log_(log), file_(std::move(file)) {}
 
+Analytics::Analytics(Log& log, FileLocator locate) : log_(log), locate_(locate.find()) {}
+
 Analytics::~Analytics() {
     shutdown();
     if (fd_ >= 0) ::close(fd_);
-}
-
-std::unique_ptr<Analytics> Analytics::makeDefault(Runtime& rt) {
-    const auto path = rt.service<Storage>().pathFor(kFileName);
-    return std::make_unique<Analytics>(rt.log(), path ? *path : std::filesystem::path());
 }
 
 bool Analytics::start(std::string_view apiKey, AnalyticsOptions options) {
@@ -76,6 +73,7 @@ bool Analytics::start(std::string_view apiKey, AnalyticsOptions options) {
                                     : "Analytics not started: the API key is malformed");
         return false;
     }
+    if (file_.empty() && locate_) file_ = locate_();
     if (file_.empty()) {
         log_.warning("Analytics not started: no file to record to");
         return false;

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/storage.h"
 
 namespace eng {
 
@@ -63,8 +64,9 @@ public:
     static constexpr const char* kFileName = "analytics.jsonl";
 
     Analytics(Log& log, std::filesystem::path file);
+    // The same, recording to the path `locate` gives when the client starts.
+    Analytics(Log& log, FileLocator locate);
     ~Analytics() override;  // ends the session
-    static std::unique_ptr<Analytics> makeDefault(Runtime& rt);
 
     // False (logged, without the key) for an empty or malformed key, or
     // when the log file cannot be opened; the client then stays absent.
@@ -98,6 +100,7 @@ private:
 
     Log& log_;
     std::filesystem::path file_;
+    FileLocator::Find locate_;
     int fd_ = -1;
     bool started_ = false;
     bool sessionOpen_ = false;

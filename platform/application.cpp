@@ -144,9 +144,7 @@ bool Application::openURL(std::string_view url) {
         rt_.log().warning("Refused to open \"" + shown + "\": only http and https addresses are opened");
         return false;
     }
-    std::string text(url);
-    openedUrls_.push_back(text);
-    launchUrl(text);
+    launchUrl(std::string(url));
     return true;
 }
 

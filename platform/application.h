@@ -4,10 +4,11 @@
 // identifier that stays the same across runs, opening web addresses, quit
 // and the target frame rate.
 //
-// The headless backend keeps everything as plain state that tests set: the
-// screen is 1024 by 768 pixels until told otherwise, opened addresses are
-// recorded instead of launched. A windowed backend derives from Application,
-// keeps the screen size in step with its window and overrides launchUrl.
+// Everything is plain state that the backend and tests set: the screen is
+// 1024 by 768 pixels until told otherwise. A windowed backend derives from
+// Application, keeps the screen size in step with its window and overrides
+// launchUrl; the headless one records the addresses instead of launching
+// them (headless_services.h).
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +32,6 @@ struct SleepTimeout {
 class Application : public Service {
 public:
     explicit Application(Runtime& rt) : rt_(rt) {}
-    static std::unique_ptr<Application> makeDefault(Runtime& rt) { return std::make_unique<Application>(rt); }
 
     // Version texts and platform name.
     const std::string& version() const { return version_; }
@@ -76,8 +76,6 @@ public:
     // schemes, no host, spaces or control characters) is refused and logged;
     // the result says whether the address was handed on.
     bool openURL(std::string_view url);
-    // Addresses handed on so far (the headless backend launches nothing).
-    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
     static bool isWebAddress(std::string_view url);
 
     void quit() { rt_.quit(); }
@@ -88,7 +86,7 @@ public:
     Runtime& runtime() const { return rt_; }
 
 protected:
-    // Launches a validated web address; the headless backend only records it.
+    // Launches a validated web address.
     virtual void launchUrl(const std::string& url) { (void)url; }
 
 private:
@@ -103,7 +101,6 @@ private:
     mutable std::optional<int> systemMemoryMB_;
     int graphicsMemoryMB_ = 0;
     mutable std::string deviceId_;
-    std::vector<std::string> openedUrls_;
 };
 
 }  // namespace eng

@@ -9,23 +9,6 @@ namespace {
 std::int64_t micros(float seconds) { return secondsToMicros(seconds); }
 }  // namespace
 
-std::size_t Audio::playCount(std::string_view clip) const {
-    return static_cast<std::size_t>(
-        std::count_if(plays_.begin(), plays_.end(), [&](const AudioPlay& p) { return p.clip == clip; }));
-}
-
-void Audio::started(AudioSource& source, const AudioClip& clip, float volume, bool oneShot) {
-    AudioPlay p;
-    p.clip = clip.name;
-    p.source = source.node().name();
-    p.volume = volume;
-    p.oneShot = oneShot;
-    p.loop = !oneShot && source.loop();
-    p.realMicros = rt_.time().realMicros();
-    p.frame = rt_.time().frameCount();
-    plays_.push_back(std::move(p));
-}
-
 bool AudioSource::activeNow() const { return node().activeInHierarchy() && !node().destroyRequested(); }
 
 void AudioSource::setClip(AudioClipRef c) {
@@ -48,7 +31,7 @@ void AudioSource::playOneShot(const AudioClipRef& clip, float volumeScale) {
     if (!clip || !activeNow()) return;
     const std::int64_t now = time().realMicros();
     std::erase_if(oneShotEnds_, [now](std::int64_t end) { return end <= now; });
-    oneShotEnds_.push_back(now + micros(clip->length));
+    oneShotEnds_.push_back(addMicros(now, micros(clip->length)));
     runtime().service<Audio>().started(*this, *clip, volume_ * volumeScale, true);
 }
 

@@ -10,8 +10,9 @@
 // clip unchanged and count as playing until they end. A source on an object
 // that is deactivated or destroyed falls silent.
 //
-// The audio service records every play so a test can read it; a device
-// backend derives from Audio and overrides started and stopped.
+// Sources tell the audio service when they start and stop; a device
+// backend derives from Audio and plays the sound there. The headless
+// backend records the plays for tests (headless_services.h).
 
 #include <cstdint>
 #include <memory>
@@ -35,35 +36,23 @@ inline AudioClipRef makeClip(std::string name, float lengthSeconds) {
 
 class AudioSource;
 
-struct AudioPlay {
-    std::string clip;
-    std::string source;        // name of the source's object
-    float volume = 1.0f;       // source volume times the one-shot scale
-    bool oneShot = false;
-    bool loop = false;
-    std::int64_t realMicros = 0;
-    std::int64_t frame = 0;
-};
-
 class Audio : public Service {
 public:
     explicit Audio(Runtime& rt) : rt_(rt) {}
-    static std::unique_ptr<Audio> makeDefault(Runtime& rt) { return std::make_unique<Audio>(rt); }
 
-    const std::vector<AudioPlay>& plays() const { return plays_; }
-    // Plays of the named clip so far.
-    std::size_t playCount(std::string_view clip) const;
-    void clearPlays() { plays_.clear(); }
-
-    // Called by sources.
-    virtual void started(AudioSource& source, const AudioClip& clip, float volume, bool oneShot);
+    // Called by sources: `clip` starts at `volume` (the source's volume
+    // times the one-shot scale), as a one-shot beside the source's own clip
+    // or as that clip.
+    virtual void started(AudioSource& source, const AudioClip& clip, float volume, bool oneShot) {
+        (void)source, (void)clip, (void)volume, (void)oneShot;
+    }
+    // Everything the source was playing stops.
     virtual void stopped(AudioSource& source) { (void)source; }
 
     Runtime& runtime() const { return rt_; }
 
 private:
     Runtime& rt_;
-    std::vector<AudioPlay> plays_;
 };
 
 class AudioSource : public Component {

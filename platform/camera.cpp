@@ -7,6 +7,22 @@ namespace eng {
 int Camera::pixelWidth() const { return runtime().service<Application>().screenWidth(); }
 int Camera::pixelHeight() const { return runtime().service<Application>().screenHeight(); }
 
+CameraView Camera::view() const {
+    CameraView v;
+    v.node = NodeRef(&node());
+    v.position = node().position();
+    v.rotation = node().rotation();
+    v.orthographicSize = size_;
+    v.aspect = aspect();
+    v.nearClip = near_;
+    v.farClip = far_;
+    v.depth = depth_;
+    v.pixelWidth = pixelWidth();
+    v.pixelHeight = pixelHeight();
+    v.cullingMask = cullingMask_;
+    return v;
+}
+
 float Camera::aspect() const {
     return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }

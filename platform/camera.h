@@ -7,17 +7,25 @@
 // are in pixels with the origin at the bottom left and y up; their z is the
 // distance in front of the camera along its view direction. The camera's
 // object scale plays no part.
+//
+// Every frame each enabled camera on an active object shows what lies
+// within its view and its clip planes, on the layers of its culling mask
+// (all by default); cameras draw in order of rising depth (render.h).
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/math.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/runtime.h"
 
 namespace eng {
 
 class Camera : public Component {
 public:
+    Camera() : Component(DrawRole::Camera) {}
+
     // Half the visible height, in world units.
     float orthographicSize() const { return size_; }
     void setOrthographicSize(float s) { size_ = s; }
@@ -29,6 +37,14 @@ public:
     // Cameras draw in order of rising depth.
     float depth() const { return depth_; }
     void setDepth(float d) { depth_ = d; }
+
+    // Bit n set: objects on layer n are shown.
+    std::uint32_t cullingMask() const { return cullingMask_; }
+    void setCullingMask(std::uint32_t mask) { cullingMask_ = mask; }
+    bool showsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask_ >> layer & 1u) != 0; }
+
+    // The camera as the render step records it.
+    CameraView view() const;
 
     int pixelWidth() const;
     int pixelHeight() const;
@@ -57,6 +73,7 @@ private:
     float near_ = 0.3f;
     float far_ = 1000.0f;
     float depth_ = 0.0f;
+    std::uint32_t cullingMask_ = 0xffffffffu;
 };
 
 }  // namespace eng

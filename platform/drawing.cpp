@@ -20,6 +20,54 @@ Bounds boundsOf(const Node& n, const Vec3* local, int count) {
     }
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
+
+// A node's local-to-world map as one matrix and offset, put together once
+// from the chain of parents, so that many points (a tower's range ring has
+// 360) cost a product each instead of a walk up the parents each.
+struct WorldMap {
+    float m[3][3];
+    Vec3 t;
+
+    static WorldMap of(const Node& n) {
+        WorldMap w = local(n);
+        for (const Node* p = n.parent(); p; p = p->parent()) w = local(*p).after(w);
+        return w;
+    }
+    Vec3 apply(Vec3 v) const {
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z + t.x, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z + t.y,
+                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z + t.z};
+    }
+
+private:
+    // Position + rotation(scale * v), as Node::transformPoint takes one step.
+    static WorldMap local(const Node& n) {
+        const Quat q = n.localRotation();
+        const Vec3 s = n.localScale();
+        const float r[3][3] = {{1.0f - 2.0f * (q.y * q.y + q.z * q.z), 2.0f * (q.x * q.y - q.z * q.w),
+                                2.0f * (q.x * q.z + q.y * q.w)},
+                               {2.0f * (q.x * q.y + q.z * q.w), 1.0f - 2.0f * (q.x * q.x + q.z * q.z),
+                                2.0f * (q.y * q.z - q.x * q.w)},
+                               {2.0f * (q.x * q.z - q.y * q.w), 2.0f * (q.y * q.z + q.x * q.w),
+                                1.0f - 2.0f * (q.x * q.x + q.y * q.y)}};
+        WorldMap w;
+        for (int i = 0; i < 3; ++i) {
+            w.m[i][0] = r[i][0] * s.x;
+            w.m[i][1] = r[i][1] * s.y;
+            w.m[i][2] = r[i][2] * s.z;
+        }
+        w.t = n.localPosition();
+        return w;
+    }
+    // This map applied after `inner`.
+    WorldMap after(const WorldMap& inner) const {
+        WorldMap w;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                w.m[i][j] = m[i][0] * inner.m[0][j] + m[i][1] * inner.m[1][j] + m[i][2] * inner.m[2][j];
+        w.t = apply(inner.t);
+        return w;
+    }
+};
 }  // namespace
 
 Color clampColor(Color c) { return {clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a)}; }
@@ -46,9 +94,39 @@ void Material::setColor(std::string_view property, Color c) {
     colors_.emplace_back(std::string(property), c);
 }
 
-void Renderer::onCreate() { runtime().service<Drawing>().add(*this); }
-
 Bounds Renderer::bounds() const { return {node().position(), {}}; }
+
+bool Renderer::record(RenderFrame&, RenderRecord&) const { return false; }
+
+void Renderer::fillCommon(DrawCommon& d) const {
+    const Node& n = node();
+    d.node = NodeRef(&const_cast<Node&>(n));
+    d.transform = {n.position(), n.rotation(), n.lossyScale()};
+    d.tint = material_.color("_Color");
+    d.texture = material_.texture();
+    d.layer = n.layer();
+    d.order = creationOrder();
+}
+
+Bounds Renderer::boxOf(const DrawTransform& t, Vec2 size) {
+    const Vec3 half{size.x * 0.5f * t.scale.x, size.y * 0.5f * t.scale.y, 0.0f};
+    if (t.rotation == Quat::identity()) return {t.position, {std::fabs(half.x), std::fabs(half.y), 0.0f}};
+    const Vec3 a = t.rotation.rotate({half.x, half.y, 0.0f});
+    const Vec3 b = t.rotation.rotate({half.x, -half.y, 0.0f});
+    return {t.position, {std::max(std::fabs(a.x), std::fabs(b.x)), std::max(std::fabs(a.y), std::fabs(b.y)),
+                         std::max(std::fabs(a.z), std::fabs(b.z))}};
+}
+
+bool MeshRenderer::record(RenderFrame& frame, RenderRecord& out) const {
+    MeshDraw m;
+    fillCommon(m);
+    m.size = size_;
+    out.kind = DrawKind::Mesh;
+    out.index = static_cast<std::uint32_t>(frame.meshes.size());
+    out.box = boxOf(m.transform, size_);
+    frame.meshes.push_back(std::move(m));
+    return true;
+}
 
 Bounds MeshRenderer::bounds() const {
     const Vec3 c[4] = {{-size_.x * 0.5f, -size_.y * 0.5f, 0}, {size_.x * 0.5f, -size_.y * 0.5f, 0},
@@ -89,10 +167,58 @@ Bounds LineRenderer::bounds() const {
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
+bool LineRenderer::record(RenderFrame& frame, RenderRecord& out) const {
+    if (points_.size() < 2) return false;
+    LineDraw l;
+    fillCommon(l);
+    l.firstPoint = static_cast<std::uint32_t>(frame.linePoints.size());
+    l.pointCount = static_cast<std::uint32_t>(points_.size());
+    // The points in world space, and the box around them, in one pass.
+    const std::size_t n = points_.size();
+    frame.linePoints.resize(l.firstPoint + n);
+    Vec3* drawn = frame.linePoints.data() + l.firstPoint;
+    if (worldSpace_) {
+        std::copy(points_.begin(), points_.end(), drawn);
+    } else {
+        const WorldMap toWorld = WorldMap::of(node());
+        for (std::size_t i = 0; i < n; ++i) drawn[i] = toWorld.apply(points_[i]);
+    }
+    Vec3 lo = drawn[0], hi = drawn[0];
+    for (std::size_t i = 1; i < n; ++i) {
+        const Vec3 p = drawn[i];
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    l.startWidth = startWidth_;
+    l.endWidth = endWidth_;
+    l.startColor = startColor_;
+    l.endColor = endColor_;
+    out.kind = DrawKind::Line;
+    out.index = static_cast<std::uint32_t>(frame.lines.size());
+    out.box = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    // The line's own width reaches past its points.
+    const float half = 0.5f * std::max(std::fabs(startWidth_), std::fabs(endWidth_));
+    out.box.extents.x += half;
+    out.box.extents.y += half;
+    frame.lines.push_back(std::move(l));
+    return true;
+}
+
 Renderer* firstRenderer(Node& node) { return node.getComponentInChildren<Renderer>(); }
 
+namespace {
+template <class List, class Item>
+void addImmediate(RenderFrame& frame, List& list, Item&& item) {
+    if (list.size() >= RenderFrame::kMaxImmediateDraws) {
+        ++frame.droppedDraws;
+        return;
+    }
+    list.push_back(std::forward<Item>(item));
+}
+}  // namespace
+
 void Drawing::drawTexture(const GuiRect& rect, const TextureRef& texture, Color tint) {
-    gui_.push_back({rect, texture ? texture->name : std::string(), clampColor(tint)});
+    addImmediate(frame_, frame_.gui, GuiTextureDraw{rect, texture ? texture->name : std::string(), clampColor(tint)});
 }
 
 void Drawing::drawLine(const Material& material, Vec2 a, Vec2 b, Color ca, Color cb) {
@@ -103,7 +229,7 @@ void Drawing::drawLine(const Material& material, Vec2 a, Vec2 b, Color ca, Color
     p.colors[0] = clampColor(ca);
     p.colors[1] = clampColor(cb);
     p.material = material.name();
-    screen_.push_back(std::move(p));
+    addImmediate(frame_, frame_.afterRender, std::move(p));
 }
 
 void Drawing::drawQuad(const Material& material, const std::array<Vec2, 4>& corners, Color c) {
@@ -112,23 +238,20 @@ void Drawing::drawQuad(const Material& material, const std::array<Vec2, 4>& corn
     p.points = corners;
     p.colors.fill(clampColor(c));
     p.material = material.name();
-    screen_.push_back(std::move(p));
+    addImmediate(frame_, frame_.afterRender, std::move(p));
 }
 
-// Each renderer comes here once, from its onCreate.
-void Drawing::add(Renderer& r) { renderers_.emplace_back(&r); }
-
-std::vector<Renderer*> Drawing::renderers() {
-    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+std::vector<Renderer*> Drawing::renderers() const {
     std::vector<Renderer*> out;
-    out.reserve(renderers_.size());
-    for (const auto& r : renderers_) out.push_back(r.get());
+    out.reserve(rt_.rendererComponents().size());
+    for (Component* c : rt_.rendererComponents()) out.push_back(static_cast<Renderer*>(c));
     return out;
 }
 
 void Drawing::beginFrame() {
-    gui_.clear();
-    screen_.clear();
+    frame_.gui.clear();
+    frame_.afterRender.clear();
+    frame_.droppedDraws = 0;
 }
 
 }  // namespace eng

@@ -3,19 +3,22 @@
 //
 // Renderers are the components that show something: sprites, text meshes,
 // line renderers and flat meshes. Each owns its material, whose named
-// colours (such as "_Color", the tint) the game may change. The drawing
-// service knows every renderer that has been created (for the window
-// backend) and takes the game's immediate drawing:
+// colours (such as "_Color", the tint) the game may change. Every frame the
+// runtime's render step asks each renderer what it shows (Renderer::record)
+// and lists it for the cameras that see it (render.h). The drawing service
+// takes the game's immediate drawing into the same frame:
 //   - textures in the GUI pass (onGui), in pixels with the origin at the top
 //     left and y down;
 //   - lines and quads after rendering (onAfterRender), in a 0..1 screen
 //     projection with the origin at the bottom left.
-// The headless backend records what was drawn in the current frame (the
-// record is cleared when the frame begins) so a test can read it. Colours
-// are clamped to 0..1 per channel when drawn, so a fade that overshoots
-// below 0 draws as fully transparent.
+// Immediate drawing is cleared when the frame begins. Its colours are
+// clamped to 0..1 per channel when drawn, so a fade that overshoots below 0
+// draws as fully transparent. Once the GUI pass has run, the finished frame
+// goes to Drawing::present: the desktop backend draws it there, the
+// headless backend keeps it for tests to read (headless_services.h).
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,19 +27,10 @@
 
 #include "platform/image.h"
 #include "platform/math.h"
+#include "platform/render.h"
 #include "platform/runtime.h"
 
 namespace eng {
-
-// A texture known by name; the pixels are optional (placeholder art is drawn
-// from the name).
-struct TextureAsset {
-    std::string name;
-    int width = 0;
-    int height = 0;
-    std::shared_ptr<const Image> pixels;
-};
-using TextureRef = std::shared_ptr<const TextureAsset>;
 
 class Material {
 public:
@@ -67,15 +61,35 @@ struct Bounds {
     Vec3 size() const { return extents * 2.0f; }
 };
 
+// What a renderer added to the frame being gathered.
+struct RenderRecord {
+    DrawKind kind = DrawKind::Sprite;
+    std::uint32_t index = 0;  // into the frame's list of that kind
+    Bounds box;               // world space, for the cameras' culling
+    bool hasExtent = true;    // false: only the box's depth range is known (text)
+};
+
 class Renderer : public Component {
 public:
+    Renderer() : Component(DrawRole::Renderer) {}
+
     Material& material() { return material_; }
     const Material& material() const { return material_; }
     void setMaterial(Material m) { material_ = std::move(m); }
     // The world-space box around what this renderer shows.
     virtual Bounds bounds() const;
 
-    void onCreate() override;
+    // Adds what this renderer shows now to `frame` and says where in `out`;
+    // false when it shows nothing (the render step then lists nothing).
+    virtual bool record(RenderFrame& frame, RenderRecord& out) const;
+
+protected:
+    // The record fields every kind shares, taken from this renderer.
+    void fillCommon(DrawCommon& d) const;
+    // The world box of a rectangle of `size` centred in the x-y plane of the
+    // object placed by `t` (for culling: from the transform already worked
+    // out, without a second walk up the parents).
+    static Bounds boxOf(const DrawTransform& t, Vec2 size);
 
 private:
     Material material_;
@@ -87,6 +101,7 @@ public:
     Vec2 size() const { return size_; }
     void setSize(Vec2 s) { size_ = s; }
     Bounds bounds() const override;
+    bool record(RenderFrame& frame, RenderRecord& out) const override;
 
 private:
     Vec2 size_{1.0f, 1.0f};
@@ -128,6 +143,7 @@ public:
     void setUseWorldSpace(bool on) { worldSpace_ = on; }
 
     Bounds bounds() const override;
+    bool record(RenderFrame& frame, RenderRecord& out) const override;
 
 private:
     float startWidth_ = 1.0f;
@@ -142,57 +158,40 @@ private:
 // fade covers tint it through its material's "_Color".
 Renderer* firstRenderer(Node& node);
 
-// One textured rectangle of the GUI pass.
-struct GuiRect {
-    float x = 0.0f;  // left, pixels from the screen's left edge
-    float y = 0.0f;  // top, pixels from the screen's top edge
-    float width = 0.0f;
-    float height = 0.0f;
-    bool operator==(const GuiRect&) const = default;
-};
-
-struct GuiTextureDraw {
-    GuiRect rect;
-    std::string texture;  // its name, "" for none
-    Color color;          // clamped to 0..1
-};
-
-// A line (2 points) or a quad (4 points, in order round its edge) drawn
-// after rendering, in 0..1 screen coordinates.
-struct ScreenPrimitive {
-    int pointCount = 0;
-    std::array<Vec2, 4> points{};
-    std::array<Color, 4> colors{};  // per point, clamped to 0..1
-    std::string material;
-};
-
 Color clampColor(Color c);
 
 class Drawing : public Service {
 public:
-    static std::unique_ptr<Drawing> makeDefault(Runtime&) { return std::make_unique<Drawing>(); }
+    explicit Drawing(Runtime& rt) : rt_(rt) {}
 
     // The GUI pass.
-    virtual void drawTexture(const GuiRect& rect, const TextureRef& texture, Color tint = Color::white());
+    void drawTexture(const GuiRect& rect, const TextureRef& texture, Color tint = Color::white());
     // After rendering, 0..1 screen coordinates.
-    virtual void drawLine(const Material& material, Vec2 a, Vec2 b, Color ca, Color cb);
+    void drawLine(const Material& material, Vec2 a, Vec2 b, Color ca, Color cb);
     void drawLine(const Material& material, Vec2 a, Vec2 b, Color c) { drawLine(material, a, b, c, c); }
-    virtual void drawQuad(const Material& material, const std::array<Vec2, 4>& corners, Color c);
+    void drawQuad(const Material& material, const std::array<Vec2, 4>& corners, Color c);
 
-    // What was drawn since this frame began.
-    const std::vector<GuiTextureDraw>& guiDraws() const { return gui_; }
-    const std::vector<ScreenPrimitive>& screenDraws() const { return screen_; }
+    // Every live renderer (its object not yet destroyed), in creation order.
+    std::vector<Renderer*> renderers() const;
 
-    // Every live renderer, in the order they were created.
-    std::vector<Renderer*> renderers();
-    void add(Renderer& r);
+    // The frame being built: the cameras' lists once the render step has
+    // run, and the immediate drawing so far.
+    const RenderFrame& frame() const { return frame_; }
+
+    // Backends --------------------------------------------------------------
+    // The finished frame, once per frame after the GUI pass.
+    virtual void present(const RenderFrame& frame) { (void)frame; }
+    // Whether the render step gathers the cameras' lists at all (a backend
+    // that shows nothing may save the work).
+    virtual bool gathersFrames() const { return true; }
 
     void beginFrame() override;
+    Runtime& runtime() const { return rt_; }
 
 private:
-    std::vector<GuiTextureDraw> gui_;
-    std::vector<ScreenPrimitive> screen_;
-    std::vector<Ref<Renderer>> renderers_;
+    friend class Runtime;
+    Runtime& rt_;
+    RenderFrame frame_;
 };
 
 }  // namespace eng

@@ -54,7 +54,11 @@ const char* toString(GsStatus status) {
     return "?";
 }
 
-GameServices::GameServices(Log& log, std::filesystem::path file) : log_(log) {
+GameServices::GameServices(Log& log, std::filesystem::path file) : log_(log) { open(file); }
+
+GameServices::GameServices(Log& log, FileLocator locate) : log_(log), locate_(locate.find()) {}
+
+void GameServices::open(const std::filesystem::path& file) {
     if (!file.empty()) db_ = SqliteFile::open(log_, file, "game-services store", setupSchema);
     if (!db_) {
         if (!file.empty()) log_.error("Scores and saved games will not be kept after this run");
@@ -62,15 +66,25 @@ GameServices::GameServices(Log& log, std::filesystem::path file) : log_(log) {
     }
 }
 
-GameServices::~GameServices() = default;
-
-std::unique_ptr<GameServices> GameServices::makeDefault(Runtime& rt) {
-    const auto path = rt.service<Storage>().pathFor(kFileName);
-    return std::make_unique<GameServices>(rt.log(), path ? *path : std::filesystem::path());
+SqliteFile* GameServices::db() const {
+    if (locate_) {
+        auto* self = const_cast<GameServices*>(this);
+        const FileLocator::Find locate = std::move(self->locate_);
+        self->locate_ = nullptr;
+        self->open(locate());
+    }
+    return db_.get();
 }
+
+GameServices::~GameServices() = default;
 
 void GameServices::debug(const std::string& text) {
     if (debugLog_) log_.info("Game services: " + text);
+}
+
+void GameServices::shown(GsScreen screen) {
+    if (screens_.size() >= kMaxRecordedScreens) screens_.erase(screens_.begin());
+    screens_.push_back(std::move(screen));
 }
 
 void GameServices::activate(bool debugLog) {
@@ -125,11 +139,11 @@ void GameServices::reportScore(std::string_view leaderboardId, std::int64_t scor
         } else if (!validId(id)) {
             status = GsStatus::InvalidArgument;
         } else {
-            auto st = db_->prepare(
+            auto st = db()->prepare(
                 "INSERT INTO scores(leaderboard, best) VALUES(?1, ?2) "
                 "ON CONFLICT(leaderboard) DO UPDATE SET best = max(best, excluded.best)");
             if (!st || !st.bind(1, std::string_view(id)).bind(2, score).run()) {
-                log_.error("Cannot record a score: " + db_->error());
+                log_.error("Cannot record a score: " + db()->error());
                 status = GsStatus::Failed;
             }
         }
@@ -147,11 +161,11 @@ void GameServices::reportProgress(std::string_view achievementId, double percent
         } else if (!validId(id) || !std::isfinite(percent)) {
             status = GsStatus::InvalidArgument;
         } else {
-            auto st = db_->prepare(
+            auto st = db()->prepare(
                 "INSERT INTO achievements(id, progress) VALUES(?1, ?2) "
                 "ON CONFLICT(id) DO UPDATE SET progress = max(progress, excluded.progress)");
             if (!st || !st.bind(1, std::string_view(id)).bind(2, std::clamp(percent, 0.0, 100.0)).run()) {
-                log_.error("Cannot record achievement progress: " + db_->error());
+                log_.error("Cannot record achievement progress: " + db()->error());
                 status = GsStatus::Failed;
             }
         }
@@ -162,23 +176,23 @@ void GameServices::reportProgress(std::string_view achievementId, double percent
 
 void GameServices::showLeaderboard(std::string_view leaderboardId) {
     if (!signedIn_) return debug("leaderboard screen refused: not signed in");
-    screens_.push_back({"leaderboard", std::string(leaderboardId)});
+    shown({"leaderboard", std::string(leaderboardId)});
 }
 
 void GameServices::showAchievements() {
     if (!signedIn_) return debug("achievement screen refused: not signed in");
-    screens_.push_back({"achievements", ""});
+    shown({"achievements", ""});
 }
 
 std::optional<std::int64_t> GameServices::bestScore(std::string_view leaderboardId) const {
-    auto st = db_->prepare("SELECT best FROM scores WHERE leaderboard = ?1");
+    auto st = db()->prepare("SELECT best FROM scores WHERE leaderboard = ?1");
     st.bind(1, leaderboardId);
     if (st.step() != SQLITE_ROW) return std::nullopt;
     return st.int64(0);
 }
 
 std::optional<double> GameServices::achievementProgress(std::string_view achievementId) const {
-    auto st = db_->prepare("SELECT progress FROM achievements WHERE id = ?1");
+    auto st = db()->prepare("SELECT progress FROM achievements WHERE id = ?1");
     st.bind(1, achievementId);
     if (st.step() != SQLITE_ROW) return std::nullopt;
     return st.real(0);
@@ -202,9 +216,9 @@ void GameServices::openSavedGame(std::string_view name, GsConflictPolicy, OpenCa
         } else {
             // Resolve a conflict: keep the version played longest (the newest on a tie).
             std::int64_t version = 0;
-            bool ok = db_->begin();
+            bool ok = db()->begin();
             if (ok) {
-                auto pick = db_->prepare(
+                auto pick = db()->prepare(
                     "SELECT version, description, played_ms, modified_ms, cover FROM saved_games WHERE name = ?1 "
                     "ORDER BY played_ms DESC, modified_ms DESC, version DESC LIMIT 1");
                 pick.bind(1, std::string_view(name));
@@ -216,27 +230,27 @@ void GameServices::openSavedGame(std::string_view name, GsConflictPolicy, OpenCa
                     game.modifiedUnixMillis = pick.int64(3);
                     game.coverPng = pick.blob(4);
                     pick = SqliteFile::Statement();
-                    auto drop = db_->prepare("DELETE FROM saved_games WHERE name = ?1 AND version <> ?2");
+                    auto drop = db()->prepare("DELETE FROM saved_games WHERE name = ?1 AND version <> ?2");
                     ok = drop && drop.bind(1, std::string_view(name)).bind(2, version).run();
                 } else if (rc == SQLITE_DONE) {
                     pick = SqliteFile::Statement();
                     game.modifiedUnixMillis = nowMillis();
-                    auto add = db_->prepare(
+                    auto add = db()->prepare(
                         "INSERT INTO saved_games(name, data, description, played_ms, modified_ms, cover) "
                         "VALUES(?1, ?2, '', 0, ?3, NULL)");
                     ok = add && add.bind(1, std::string_view(name))
                                     .bindBlob(2, {})
                                     .bind(3, game.modifiedUnixMillis)
                                     .run();
-                    version = db_->lastInsertId();
+                    version = db()->lastInsertId();
                 } else {
                     ok = false;
                 }
-                ok = ok && db_->commit();
+                ok = ok && db()->commit();
             }
             if (!ok) {
-                log_.error("Cannot open the saved game: " + db_->error());
-                db_->rollback();
+                log_.error("Cannot open the saved game: " + db()->error());
+                db()->rollback();
                 status = GsStatus::Failed;
             } else {
                 game.handle = nextHandle_++;
@@ -265,12 +279,12 @@ void GameServices::readSavedGame(const SavedGame& game, ReadCallback done, Liste
         } else if (open == open_.end()) {
             status = GsStatus::InvalidArgument;
         } else {
-            auto st = db_->prepare("SELECT data FROM saved_games WHERE version = ?1");
+            auto st = db()->prepare("SELECT data FROM saved_games WHERE version = ?1");
             st.bind(1, open->version);
             if (st.step() == SQLITE_ROW) {
                 data = st.blob(0);
             } else {
-                log_.error("Cannot read the saved game: " + db_->error());
+                log_.error("Cannot read the saved game: " + db()->error());
                 status = GsStatus::Failed;
             }
         }
@@ -305,13 +319,13 @@ void GameServices::commitSavedGame(const SavedGame& game, SavedGameUpdate update
             result.modifiedUnixMillis = nowMillis();
             result.coverPng = update.coverPng;
             // The new version replaces the one that was opened, in one transaction.
-            bool ok = db_->begin();
+            bool ok = db()->begin();
             if (ok) {
-                auto drop = db_->prepare("DELETE FROM saved_games WHERE version = ?1");
+                auto drop = db()->prepare("DELETE FROM saved_games WHERE version = ?1");
                 ok = drop && drop.bind(1, open->version).run();
             }
             if (ok) {
-                auto add = db_->prepare(
+                auto add = db()->prepare(
                     "INSERT INTO saved_games(name, data, description, played_ms, modified_ms, cover) "
                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
                 add.bind(1, std::string_view(open->name))
@@ -323,10 +337,10 @@ void GameServices::commitSavedGame(const SavedGame& game, SavedGameUpdate update
                 else add.bindBlob(6, update.coverPng);
                 ok = add && add.run();
             }
-            ok = ok && db_->commit();
+            ok = ok && db()->commit();
             if (!ok) {
-                log_.error("Cannot commit the saved game: " + db_->error());
-                db_->rollback();
+                log_.error("Cannot commit the saved game: " + db()->error());
+                db()->rollback();
                 status = GsStatus::Failed;
             } else {
                 open_.erase(open);
@@ -339,7 +353,7 @@ void GameServices::commitSavedGame(const SavedGame& game, SavedGameUpdate update
 
 bool GameServices::addSavedGameVersion(std::string_view name, const SavedGameUpdate& meta,
                                        const std::vector<std::uint8_t>& data) {
-    auto add = db_->prepare(
+    auto add = db()->prepare(
         "INSERT INTO saved_games(name, data, description, played_ms, modified_ms, cover) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     add.bind(1, name).bindBlob(2, data).bind(3, std::string_view(meta.description)).bind(4, meta.playedMillis).bind(5, nowMillis());
     if (meta.coverPng.empty()) add.bindNull(6);
@@ -348,7 +362,7 @@ bool GameServices::addSavedGameVersion(std::string_view name, const SavedGameUpd
 }
 
 int GameServices::savedGameVersions(std::string_view name) const {
-    auto st = db_->prepare("SELECT count(*) FROM saved_games WHERE name = ?1");
+    auto st = db()->prepare("SELECT count(*) FROM saved_games WHERE name = ?1");
     st.bind(1, name);
     return st.step() == SQLITE_ROW ? static_cast<int>(st.int64(0)) : 0;
 }

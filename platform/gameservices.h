@@ -33,6 +33,7 @@
 
 #include "platform/listener.h"
 #include "platform/runtime.h"
+#include "platform/storage.h"
 
 namespace eng {
 
@@ -88,8 +89,9 @@ public:
 
     // `file` empty: kept in memory only.
     GameServices(Log& log, std::filesystem::path file);
+    // The same, at the path `locate` gives when the store is first used.
+    GameServices(Log& log, FileLocator locate);
     ~GameServices() override;
-    static std::unique_ptr<GameServices> makeDefault(Runtime& rt);
 
     // Makes this client the active one. Its own debug lines go to the engine
     // log only with debugLog on.
@@ -119,6 +121,8 @@ public:
     // The next call of that kind answers `status` without doing its work.
     void scriptFailure(GsCall call, GsStatus status = GsStatus::Failed);
     void setResultDelayFrames(int frames) { delay_ = frames < 1 ? 1 : frames; }
+    // The newest screens shown, oldest first (at most kMaxRecordedScreens).
+    static constexpr std::size_t kMaxRecordedScreens = 256;
     const std::vector<GsScreen>& screensShown() const { return screens_; }
     std::optional<std::int64_t> bestScore(std::string_view leaderboardId) const;
     std::optional<double> achievementProgress(std::string_view achievementId) const;
@@ -132,8 +136,13 @@ private:
     void queue(std::function<void()> deliver);
     bool scripted(GsCall call, GsStatus& status);
     void debug(const std::string& text);
+    void shown(GsScreen screen);
 
     Log& log_;
+    // The store, opened on first use.
+    SqliteFile* db() const;
+    void open(const std::filesystem::path& file);
+    FileLocator::Find locate_;  // set until the store is opened
     std::unique_ptr<SqliteFile> db_;
     bool activated_ = false;
     bool debugLog_ = false;

@@ -64,7 +64,6 @@ inline constexpr int kMouseButtons = 3;
 class Input : public Service {
 public:
     explicit Input(Runtime& rt) : rt_(rt) {}
-    static std::unique_ptr<Input> makeDefault(Runtime& rt) { return std::make_unique<Input>(rt); }
 
     // Reads of this frame's snapshot ------------------------------------------
     int touchCount() const { return static_cast<int>(touches_.size()); }

@@ -9,8 +9,21 @@ void Log::write(LogLevel level, std::string text) {
         const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
         std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
     }
-    if (capacity_ == 0) return;
-    if (entries_.size() >= capacity_) entries_.erase(entries_.begin(), entries_.begin() + static_cast<long>(entries_.size() / 2));
+    if (capacity_ == 0) {
+        ++dropped_;
+        return;
+    }
+    if (entries_.size() >= capacity_) {
+        const std::size_t gone = (entries_.size() + 1) / 2;
+        entries_.erase(entries_.begin(), entries_.begin() + static_cast<long>(gone));
+        dropped_ += gone;
+    }
+    if (text.size() > kMaxEntryBytes) {
+        std::size_t cut = kMaxEntryBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+        text.resize(cut);
+        text += "...";
+    }
     entries_.push_back({level, std::move(text)});
 }
 

@@ -27,14 +27,23 @@ public:
     std::size_t count(std::string_view fragment) const;
     void clear() { entries_.clear(); }
 
-    // Also print every entry to standard error (the desktop game does).
+    // Also print every entry to standard error (the desktop game does),
+    // whole.
     void setEcho(bool on) { echo_ = on; }
-    // Keep at most this many entries; older ones are dropped first.
+    // Keep at most this many entries; the older half goes when it is reached.
     void setCapacity(std::size_t n) { capacity_ = n; }
+    std::size_t capacity() const { return capacity_; }
+    // Entries no longer kept.
+    std::size_t dropped() const { return dropped_; }
+
+    // A kept entry holds at most this many bytes of its text (the rest is
+    // cut, marked with "..."), so the log stays bounded in a long run.
+    static constexpr std::size_t kMaxEntryBytes = 2000;
 
 private:
     std::vector<LogEntry> entries_;
-    std::size_t capacity_ = 100000;
+    std::size_t capacity_ = 10000;
+    std::size_t dropped_ = 0;
     bool echo_ = false;
 };
 

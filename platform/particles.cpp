@@ -31,7 +31,7 @@ bool ParticleSystem::isAlive() const {
     if (isPlaying()) return true;
     if (plays_ == 0) return false;
     // Emission ended at the stop, or at the end of the duration.
-    const std::int64_t ended = stoppedMicros_ >= 0 ? stoppedMicros_ : startedMicros_ + micros(duration_);
+    const std::int64_t ended = stoppedMicros_ >= 0 ? stoppedMicros_ : addMicros(startedMicros_, micros(duration_));
     return now() - ended < micros(startLifetime_);
 }
 

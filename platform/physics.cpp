@@ -78,7 +78,13 @@ bool BoxCollider::raycast(const Ray& ray, RaycastHit& hit, float maxDistance) co
 }
 
 // Each collider comes here once, from its onCreate.
-void Physics::add(BoxCollider& c) { colliders_.emplace_back(&c); }
+void Physics::add(BoxCollider& c) {
+    if (colliders_.size() >= pruneAt_) {
+        prune();
+        pruneAt_ = std::max<std::size_t>(64, 2 * colliders_.size());
+    }
+    colliders_.emplace_back(&c);
+}
 
 void Physics::prune() {
     std::erase_if(colliders_, [](const Ref<BoxCollider>& r) { return !r; });

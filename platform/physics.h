@@ -76,7 +76,6 @@ private:
 // The ray-cast service: knows every collider that has been created.
 class Physics : public Service {
 public:
-    static std::unique_ptr<Physics> makeDefault(Runtime&) { return std::make_unique<Physics>(); }
 
     // The nearest hit within maxDistance, if any.
     bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfiniteDistance);
@@ -94,6 +93,7 @@ public:
 private:
     void prune();
     std::vector<Ref<BoxCollider>> colliders_;
+    std::size_t pruneAt_ = 64;  // gone colliders are dropped once the list reaches this
 };
 
 }  // namespace eng

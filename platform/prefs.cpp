@@ -23,7 +23,15 @@ bool setupSchema(SqliteFile& db) {
 
 }  // namespace
 
-Prefs::Prefs(Log& log, std::filesystem::path file) : log_(log) {
+Prefs::Prefs(Log& log, std::filesystem::path file) : log_(log) { open(file); }
+
+Prefs::Prefs(Log& log, FileLocator locate) : log_(log), locate_(locate.find()) {}
+
+Prefs::~Prefs() {
+    if (db_ && dirty()) save();
+}
+
+void Prefs::open(const std::filesystem::path& file) {
     if (!file.empty()) {
         db_ = SqliteFile::open(log_, file, "preferences store", setupSchema);
         if (!db_) log_.error("The preferences will not be kept after this run");
@@ -31,17 +39,16 @@ Prefs::Prefs(Log& log, std::filesystem::path file) : log_(log) {
     load();
 }
 
-Prefs::~Prefs() {
-    if (db_ && dirty()) save();
+void Prefs::openLocated() {
+    const FileLocator::Find locate = std::move(locate_);
+    locate_ = nullptr;
+    open(locate());
 }
 
-std::unique_ptr<Prefs> Prefs::makeDefault(Runtime& rt) {
-    auto& storage = rt.service<Storage>();
-    const auto path = storage.pathFor(kFileName);
-    return std::make_unique<Prefs>(rt.log(), path ? *path : std::filesystem::path());
+bool Prefs::persistent() const {
+    ready();
+    return db_ != nullptr;
 }
-
-bool Prefs::persistent() const { return db_ != nullptr; }
 
 void Prefs::load() {
     if (!db_) return;
@@ -70,6 +77,7 @@ void Prefs::touch(std::string_view key) {
 }
 
 int Prefs::getInt(std::string_view key, int defaultValue) const {
+    ready();
     const auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     const int* v = std::get_if<int>(&it->second);
@@ -77,6 +85,7 @@ int Prefs::getInt(std::string_view key, int defaultValue) const {
 }
 
 float Prefs::getFloat(std::string_view key, float defaultValue) const {
+    ready();
     const auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     const float* v = std::get_if<float>(&it->second);
@@ -84,6 +93,7 @@ float Prefs::getFloat(std::string_view key, float defaultValue) const {
 }
 
 std::string Prefs::getString(std::string_view key, std::string_view defaultValue) const {
+    ready();
     const auto it = values_.find(key);
     if (it == values_.end()) return std::string(defaultValue);
     const std::string* v = std::get_if<std::string>(&it->second);
@@ -91,23 +101,30 @@ std::string Prefs::getString(std::string_view key, std::string_view defaultValue
 }
 
 void Prefs::setInt(std::string_view key, int value) {
+    ready();
     values_.insert_or_assign(std::string(key), Value(value));
     touch(key);
 }
 
 void Prefs::setFloat(std::string_view key, float value) {
+    ready();
     values_.insert_or_assign(std::string(key), Value(value));
     touch(key);
 }
 
 void Prefs::setString(std::string_view key, std::string_view value) {
+    ready();
     values_.insert_or_assign(std::string(key), Value(std::string(value)));
     touch(key);
 }
 
-bool Prefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Prefs::hasKey(std::string_view key) const {
+    ready();
+    return values_.find(key) != values_.end();
+}
 
 void Prefs::deleteKey(std::string_view key) {
+    ready();
     const auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
@@ -115,12 +132,14 @@ void Prefs::deleteKey(std::string_view key) {
 }
 
 void Prefs::deleteAll() {
+    ready();
     values_.clear();
     changed_.clear();
     clearAll_ = true;
 }
 
 bool Prefs::save() {
+    ready();
     if (!db_) return false;
     if (!dirty()) return true;
     if (!db_->begin()) {

@@ -26,6 +26,7 @@
 #include <variant>
 
 #include "platform/runtime.h"
+#include "platform/storage.h"
 
 namespace eng {
 
@@ -37,9 +38,9 @@ public:
 
     // Opens or creates the store at `file` (an empty path: memory only).
     Prefs(Log& log, std::filesystem::path file);
+    // The same, at the path `locate` gives when the store is first used.
+    Prefs(Log& log, FileLocator locate);
     ~Prefs() override;
-    // The store in the data folder (see storage.h).
-    static std::unique_ptr<Prefs> makeDefault(Runtime& rt);
 
     int getInt(std::string_view key, int defaultValue = 0) const;
     float getFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -60,14 +61,24 @@ public:
     bool dirty() const { return clearAll_ || !changed_.empty(); }
     // Whether the store is backed by a file (false: memory only).
     bool persistent() const;
-    std::size_t size() const { return values_.size(); }
+    std::size_t size() const {
+        ready();
+        return values_.size();
+    }
 
 private:
     using Value = std::variant<int, float, std::string>;
+    void open(const std::filesystem::path& file);
+    // Opens the store on first use.
+    void ready() const {
+        if (locate_) const_cast<Prefs*>(this)->openLocated();
+    }
+    void openLocated();
     void load();
     void touch(std::string_view key);
 
     Log& log_;
+    FileLocator::Find locate_;  // set until the store is opened
     std::unique_ptr<SqliteFile> db_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> changed_;  // set or deleted since the last save

@@ -20,7 +20,6 @@ public:
     static constexpr std::uint64_t kDefaultSeed = 0x853c49e6748fea9bULL;
 
     explicit Random(std::uint64_t seed = kDefaultSeed) { setSeed(seed); }
-    static std::unique_ptr<Random> makeDefault(Runtime&) { return std::make_unique<Random>(); }
 
     void setSeed(std::uint64_t seed);
     std::uint64_t seed() const { return seed_; }

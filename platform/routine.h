@@ -10,12 +10,19 @@
 //
 // A routine belongs to the component that started it. It is resumed by the
 // runtime once per rendered frame (see runtime.h for where in the frame), and
-// it ends when it returns, when it is stopped, or when its object is
-// deactivated or destroyed. Disabling only the component does not end it.
+// it ends when it returns, when it is stopped, when it throws (logged), or
+// when its object is deactivated (also by a builder, or by parenting under
+// an inactive object) or its destroy is requested; a routine of an inactive
+// object never resumes. Disabling only the component does not end it.
+// Starting one on an inactive object or one being destroyed does nothing
+// (logged).
 //
 // One routine may wait for another: `co_await OtherRoutine(...)` runs the
 // inner routine at once and resumes the outer one in the same instant the
-// inner one returns.
+// inner one returns. If the inner one throws, both end there.
+//
+// Waits of seconds count whole microseconds; an infinite wait, or one beyond
+// the clock's range, never ends (time.h).
 
 #include <coroutine>
 #include <cstdint>

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ref.h"
 #include "platform/routine.h"
 
 namespace eng {
@@ -16,9 +15,9 @@ namespace detail {
 
 struct RoutineTask {
     std::uint64_t id = 0;
+    std::uint32_t slot = 0;               // place in the runtime's list
     Runtime* runtime = nullptr;
-    Component* owner = nullptr;
-    NodeRef ownerLife;                    // gone once the owner's object is destroyed
+    Component* owner = nullptr;           // null once the routine has ended
     Routine::Handle root;                 // owned: destroyed with the task
     std::coroutine_handle<> resumePoint;  // innermost suspended routine
     WaitKind wait = WaitKind::None;
@@ -29,6 +28,7 @@ struct RoutineTask {
     bool stopped = false;
     bool running = false;
     bool failed = false;
+    bool reported = false;                // the failure has been logged
     std::string error;
 
     RoutineTask() = default;
@@ -39,9 +39,18 @@ struct RoutineTask {
     }
 
     void resume();
-    // Ends the routine; its frame is freed at the end of the frame, never
-    // while it is running.
-    void stop() { stopped = true; }
+    // Ends the routine. Its frame (and everything the routine holds) is
+    // freed at once, or, when it is running (it stopped itself), as soon as
+    // it suspends.
+    void stop() {
+        stopped = true;
+        if (!running) freeFrame();
+    }
+    void freeFrame() {
+        if (root) root.destroy();
+        root = {};
+        resumePoint = {};
+    }
 };
 
 }  // namespace detail

@@ -1,21 +1,27 @@
 #pragma once
 // The scene-and-object runtime: objects (nodes) with a transform and
 // components, the callbacks the runtime makes on components, templates,
-// destruction, scenes and the frame loop.
+// destruction, scenes, the frame loop and the render step.
 //
 // ---------------------------------------------------------------------------
 // One frame (Runtime::frame), in this order:
-//   1. Clocks advance by the frame time (see time.h); services begin the frame
-//      (input takes its snapshot).
+//   1. Clocks advance by the frame time (see time.h); services begin the
+//      frame in the order the backend installed them (input takes its
+//      snapshot; late answers of the advertising and game-services clients
+//      are delivered).
 //   2. Start pass: onStart for every component that has not started yet and
-//      is enabled on an active object, in creation order.
+//      is enabled on an active object, in the order they were woken.
 //   3. Fixed steps: as many as game time owes (none at time scale 0). Each
 //      step runs a start pass, then onFixedStep on every started component.
 //   4. Start pass again, then onFrame on every started component.
 //   5. Routine pass: routines waiting for the next frame, game seconds or
 //      real seconds resume, in the order they were started. A wait set in
 //      this frame resumes in a later one.
-//   6. onLateFrame, then onAfterRender, then onGui, on started components.
+//   6. onLateFrame on started components; then the render step: what each
+//      camera sees is gathered into the frame's lists (render.h); then
+//      onAfterRender, then onGui, on started components, whose immediate
+//      drawing joins the frame; then the finished frame is presented to the
+//      drawing service (drawing.h), which the backend draws or records.
 //   7. End-of-frame pass: routines waiting for the end of the frame resume,
 //      including those that began waiting earlier in this same frame.
 //   8. Destruction: delayed destroys that fell due are requested; every
@@ -23,9 +29,11 @@
 //      with their parent), and references to it test as gone from now on.
 //   9. A requested scene load takes effect (see below).
 //  10. Services end the frame.
-// Within each callback, components are called in creation order, so a
-// seeded run replays exactly. Only enabled components of active objects
-// whose destroy has not been requested get callbacks.
+// Within each pass, components are called in creation order, so a seeded
+// run replays exactly. Only enabled components of active objects whose
+// destroy has not been requested get callbacks. A callback that throws
+// (a dereferenced reference that is gone, ref.h) is logged with its name
+// and its object's, and the pass goes on with the next component.
 //
 // Component lifecycle: onCreate (once, when its object is first active),
 // onEnable (each time it becomes enabled on an active object), onStart
@@ -33,13 +41,20 @@
 // onLateFrame, onAfterRender, onGui, onDisable (each time it stops being
 // enabled and active), onDestroy (once, when its object is destroyed, if it
 // was created), onApplicationPause(bool) on every active component.
+// Outside a builder, a component added to an active object gets onCreate
+// and onEnable during addComponent, and onStart in the next start pass.
 //
-// Building: a scene's builder, or a template's, first makes all its objects
-// and components with no callbacks; then onCreate and onEnable run, object
-// by object in creation order. So every object of a scene exists before the
+// Building: while a scene's or a template's builder runs, nothing it adds
+// gets a callback. Once it has finished, onCreate and onEnable run for
+// everything the build added, object by object in creation order: the
+// objects it made, the components it added to objects that already existed,
+// and objects it activated. So every object of a scene exists before the
 // first onCreate of that scene, and a component made by a template gets its
 // onStart only after the code that instantiated it has finished (in the next
 // start pass), never in the middle of the caller's field writes.
+// Deactivating an object during a build takes effect at once (see
+// Activation). Builders may nest (a template instantiated by a builder):
+// the wake-up waits for the outermost one.
 //
 // Destroying, exactly:
 //   - destroy(node): the node and its children are "destroy requested" at
@@ -49,21 +64,50 @@
 //     step 8 of the current frame; after it, references test as gone.
 //   - destroy(node, seconds): nothing changes until that much game time has
 //     passed (it stands still at time scale 0); at the end of the frame in
-//     which it falls due the node is requested and destroyed in one go.
+//     which it falls due the node is requested and destroyed in one go. A
+//     delay that is not above zero (or not a number) acts at once; one
+//     beyond the clock's range, or infinite, never falls due (time.h).
 //   - Destroying during iteration (a callback that destroys others, or
-//     itself) is safe: nothing is freed before step 8.
+//     itself) is safe: nothing is freed before step 8. A message handler
+//     that destroys its target ends the delivery on that target.
+//   - In step 8, destroy callbacks may destroy more, make objects under a
+//     dying parent, parent existing objects under one, or add components to
+//     a dying object: all of it goes with that parent in the same step
+//     (components added there get no callbacks).
 //
-// Activation: setActive(false) ends the routines of every component of the
-// object and its children and calls onDisable on the enabled ones;
-// setActive(true) calls onCreate (first time) and onEnable. Inactive objects
-// are not found by name or tag.
+// Activation: setActive(false), or parenting under an inactive object, ends
+// the routines of every component of the object and its children that it
+// makes inactive and calls onDisable on the enabled ones; setActive(true)
+// calls onCreate (first time) and onEnable (inside a build: once the build
+// has finished). Routines of an inactive object never resume, and inactive
+// objects are not found by name or tag. Whether an object is active in the
+// hierarchy is kept up to date as objects are activated and parented.
+//
+// Routines (routine.h): they run at once up to their first wait when
+// started; a routine that fails (throws) is logged and ends, and so does a
+// routine that awaits a routine that fails. Waits are clocked in whole
+// microseconds and saturate (time.h).
+//
+// Services: a backend installs one service of every kind before the first
+// object, scene or frame (backend.h); from then on, and once it has been
+// handed out, a service cannot be replaced (the runtime refuses and logs
+// it). Asking for a kind nobody installed is a programming error (logged,
+// std::logic_error).
 //
 // Scenes: registerScene(name, builder). loadScene(name) takes effect at the
 // end of the frame: every object not kept across loads is destroyed, the new
-// scene is built, and timeSinceLevelLoad restarts. loadSceneInBackground
-// returns a SceneLoad whose progress climbs over a few frames to 0.9 and
-// waits there until activation is allowed; the switch then happens at the
-// end of that frame, progress becomes 1 and isDone true.
+// scene is built, and timeSinceLevelLoad restarts. loadSceneNow(name)
+// switches at once when nothing is running (start-up, a test between
+// frames); called from inside a frame, a callback, a routine or a builder it
+// acts as loadScene, so the objects being walked outlive the walk.
+// loadSceneInBackground returns a SceneLoad whose progress climbs over a few
+// frames to 0.9 and waits there until activation is allowed; the switch then
+// happens at the end of that frame, progress becomes 1 and isDone true.
+//
+// Costs: objects, components, routines, children and tag lists keep their
+// order and leave a hole when one goes, closed in batches, so destroying
+// costs what is destroyed, not what exists; findAllByTag costs what carries
+// the tag. References are small handles (ref.h).
 // ---------------------------------------------------------------------------
 
 #include <cstdint>
@@ -71,7 +115,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -86,6 +131,13 @@ namespace eng {
 
 class Runtime;
 class Node;
+class Component;
+
+namespace detail {
+struct RoutineTask;
+Node* attachedNode(const Component& c);
+[[noreturn]] void componentNotAttached();
+}  // namespace detail
 
 class Component {
 public:
@@ -94,13 +146,20 @@ public:
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
-    Node& node() const { return *node_; }
+    // Its object. Asking a component that is not attached yet (in its own
+    // constructor) is a programming error: RefError is thrown.
+    Node& node() const {
+        if (!node_) detail::componentNotAttached();
+        return *node_;
+    }
     Runtime& runtime() const;
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // Enabled, on an object active in the hierarchy, and not being destroyed.
     bool isActiveAndEnabled() const;
+    // When it was added, counted across the whole run with its objects.
+    std::uint64_t creationOrder() const { return order_; }
 
     // Callbacks (see the lifecycle at the top of this file).
     virtual void onCreate() {}
@@ -129,14 +188,27 @@ public:
     Time& time() const;
     Log& log() const;
 
+protected:
+    // What the render step gathers: renderers (drawing.h) and cameras (camera.h).
+    enum class DrawRole : std::uint8_t { None, Renderer, Camera };
+    explicit Component(DrawRole role) : drawRole_(role) {}
+
 private:
     friend class Runtime;
     friend class Node;
+    friend Node* detail::attachedNode(const Component& c);
+    friend ObjectArg detail::objectOf(Component& c);
     Node* node_ = nullptr;
     std::uint64_t order_ = 0;     // creation order across the whole run
+    std::vector<detail::RoutineTask*> routines_;  // running, in the order started
+    std::uint32_t slot_ = 0;      // place in the runtime's list of components
+    std::uint32_t drawSlot_ = 0;  // place in its list of renderers or cameras
+    std::uint32_t startSlot_ = 0; // place in the start queue while queued
+    DrawRole drawRole_ = DrawRole::None;
     bool enabled_ = true;
     bool created_ = false;        // onCreate has run
     bool live_ = false;           // onEnable ran and onDisable has not since
+    bool doomed_ = false;         // its object's destroy has been requested
     bool started_ = false;
     bool startQueued_ = false;
 };
@@ -160,11 +232,17 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    // The layer (0 to 31) cameras choose what they show by; 0 unless set.
+    // A value outside 0..31 is logged and ignored.
+    int layer() const { return layer_; }
+    void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Active itself and every parent up to the root (kept up to date as
+    // objects are activated and parented, not walked each time).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     bool destroyRequested() const { return destroyRequested_; }
 
@@ -188,7 +266,12 @@ public:
     Node* parent() const { return parent_; }
     // keepWorld: the world position, rotation and scale stay as they were.
     void setParent(Node* parent, bool keepWorld = true);
-    const std::vector<Node*>& children() const { return children_; }
+    // In sibling order. Do not parent or unparent this object's children
+    // while walking the list; collect them first.
+    const std::vector<Node*>& children() const {
+        if (childHoles_) closeChildHoles();
+        return children_;
+    }
     // Direct child by name, or null.
     Node* findChild(std::string_view name) const;
     Node* root();
@@ -231,21 +314,39 @@ private:
     void attachComponent(std::unique_ptr<Component> c);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    void addChild(Node& child);
+    void removeChild(Node& child);
+    // Visits this object and its subtree depth first in sibling order,
+    // parents before children; `visit` returns whether to go into the
+    // children of the object it was given.
+    template <class F>
+    void walkSubtree(F&& visit);
+    void closeChildHoles() const;
 
     Runtime* runtime_;
-    std::shared_ptr<detail::Life> life_ = std::make_shared<detail::Life>();
+    detail::SlotHandle handle_;  // what references to this object hold
     std::string name_;
     std::string tag_ = "Untagged";
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
+    // Children in sibling order. A child that leaves leaves a hole, closed
+    // before anyone reads the list (or once holes are half of it), so that
+    // many children leaving costs what they are, not what stays.
+    mutable std::vector<Node*> children_;
+    mutable std::uint32_t childHoles_ = 0;
+    std::uint32_t childSlot_ = 0;  // place in the parent's children_
+    std::uint32_t tagSlot_ = 0;    // place in the runtime's list of its tag
     std::vector<std::unique_ptr<Component>> components_;
     std::uint64_t order_ = 0;
+    std::size_t slot_ = 0;  // place in the runtime's list of objects
+    std::uint8_t layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
-    bool dead_ = false;  // destroyed; freed when the runtime compacts
+    bool destroying_ = false;  // its destroy callbacks have begun
+    bool dead_ = false;        // destroyed; freed at the end of the destruction step
     bool keep_ = false;
 };
 
@@ -268,9 +369,9 @@ private:
 };
 
 // A platform service (input, audio, preferences store, ...). The runtime owns
-// one of each kind; each kind's header says what it offers and how a backend
-// supplies it. A kind with a static `std::unique_ptr<S> makeDefault(Runtime&)`
-// is made on first use when no backend has installed one.
+// one of each kind; each kind's header says what it offers. A backend
+// installs every kind before the first scene (backend.h); the headless one
+// is in headless.h.
 class Service {
 public:
     virtual ~Service() = default;
@@ -282,13 +383,19 @@ public:
 };
 
 namespace detail {
-struct RoutineTask;
+std::size_t newServiceKey();
+// A small number per service kind, the same in every runtime.
+template <class S>
+std::size_t serviceKey() {
+    static const std::size_t key = newServiceKey();
+    return key;
 }
+}  // namespace detail
 
 class Runtime {
 public:
     Runtime();
-    ~Runtime();
+    virtual ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
@@ -299,6 +406,7 @@ public:
     // Objects ---------------------------------------------------------------
     // A new empty object. Outside a builder it is live at once, so a
     // component added to it gets onCreate and onEnable during addComponent.
+    // Under a parent whose destroy is requested it is requested too.
     Node& createNode(std::string name, Node* parent = nullptr);
     Node& instantiate(const Template& tpl, Vec3 position, Quat rotation = Quat::identity(), Node* parent = nullptr);
     void destroy(Node& node);
@@ -311,7 +419,8 @@ public:
     std::vector<Node*> findAllByTag(std::string_view tag) const;
     template <class T>
     T* findComponent() const;  // first enabled component of type T on an active object
-    std::size_t nodeCount() const { return nodes_.size(); }
+    // Objects not yet destroyed (those whose destroy is requested included).
+    std::size_t nodeCount() const { return liveNodes_; }
 
     // Scenes ----------------------------------------------------------------
     using SceneBuilder = std::function<void(Runtime&)>;
@@ -324,7 +433,9 @@ public:
     const std::string& activeSceneName() const { return activeScene_; }
     // Frames a background load takes to reach 0.9.
     void setBackgroundLoadFrames(int frames) { backgroundLoadFrames_ = frames < 1 ? 1 : frames; }
-    // Builds a scene now, outside the frame loop (start-up and tests).
+    // Builds a scene now, outside the frame loop (start-up and tests); from
+    // inside a frame, callback, routine or builder it waits for the end of
+    // the frame, as loadScene does.
     void loadSceneNow(std::string_view name);
 
     // Frame loop --------------------------------------------------------------
@@ -345,67 +456,143 @@ public:
     void debugBreak();
 
     // Services ----------------------------------------------------------------
+    // The installed service of kind S. A kind no backend installed is a
+    // programming error: logged, and std::logic_error is thrown.
     template <class S>
     S& service();
+    // The installed service of kind S, or null.
     template <class S>
     S* findService() const;
+    // Whether a service of kind S is installed (without handing it out).
+    template <class S>
+    bool hasService() const {
+        const std::size_t key = detail::serviceKey<S>();
+        return key < serviceSlots_.size() && serviceSlots_[key].service;
+    }
+    // Installs the service of kind S (the backend does, before the first
+    // scene). Replacing an installed one is refused, logged, and leaves the
+    // installed one in place, once the run has started (the first object,
+    // scene or frame) or once that service has been handed out by service()
+    // or findService(): what was registered with it would be lost. Returns
+    // the service in place.
     template <class S>
     S& setService(std::unique_ptr<S> s);
+    // The first object, scene or frame has been made or run.
+    bool started() const { return started_; }
 
     // Internals used by Node, Component and routines.
     void componentAdded(Component& c);
     void setComponentEnabled(Component& c, bool on);
-    void nodeActivated(Node& n, bool active);
     RoutineId startRoutine(Component& owner, Routine routine);
     void stopRoutine(Component& owner, RoutineId id);
-    void stopRoutines(const Component& owner);
+    void stopRoutines(Component& owner);
+    void routineEnded(detail::RoutineTask& task);
     bool inEndOfFramePass() const { return inEndOfFrame_; }
+    // Renderer components whose objects are not yet destroyed, in creation order.
+    std::vector<Component*> rendererComponents() const;
 
 private:
     friend class Node;
+    // Counts a callback or a builder on the stack, so that what must not
+    // happen in the middle of one (a scene switch) waits.
+    struct Busy {
+        explicit Busy(int& depth) : depth_(depth) { ++depth_; }
+        ~Busy() { --depth_; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+        int& depth_;
+    };
+    template <class F>
+    void call(Component& c, const char* what, F&& f);
+    void callFailed(Component& c, const char* what, const char* error);
+    void activityChanged(Node& top);
+    void retag(Node& n, const std::string& from);
+    void wakeBuilt();
+    void compactRoutines();
+    void runTask(detail::RoutineTask& t);
+    void compactLists();
+    void freeNode(Node& n);
     void runStartPass();
     void runFixedStep();
     void runFramePasses();
     void resumeRoutines(bool endOfFrame);
     void processDestruction();
-    void destroyNow(Node& node);
+    void destroyNow(Node& root, std::vector<Node*>& dead);
     void switchScene(const std::string& name);
     void endOfFrameWork();
     void advanceBackgroundLoads();
-    void wakeAfterBuild(std::size_t firstNode);
     void wakeNode(Node& n);
     void wakeComponent(Component& c);
     void sleepComponent(Component& c);
-    void compact();
     bool callable(const Component& c) const;
     template <class F>
     void forEachStarted(F&& f);
+    void renderStep();
+    void presentFrame();
+    Service* installService(std::size_t key, std::unique_ptr<Service> s, const std::type_info& type);
+    [[noreturn]] void missingService(const std::type_info& type);
 
     Log log_;
     Time time_;
-    std::vector<std::unique_ptr<Node>> nodes_;          // creation order
-    std::vector<Component*> components_;                 // creation order
-    std::vector<Component*> startQueue_;
+    // Objects and components in creation order. A destroyed one leaves a
+    // hole (null) that a later compaction closes, so that destroying costs
+    // what is destroyed, not what exists.
+    std::vector<std::unique_ptr<Node>> nodes_;
+    std::vector<Component*> components_;
+    std::vector<Component*> renderers_;
+    std::vector<Component*> cameras_;
+    std::size_t nodeHoles_ = 0;
+    std::size_t componentHoles_ = 0;
+    std::size_t rendererHoles_ = 0;
+    std::size_t cameraHoles_ = 0;
+    std::size_t liveNodes_ = 0;
+    std::vector<Component*> startQueue_;                 // waiting for onStart
+    std::vector<Component*> pendingWake_;                // added or activated during a build
+    // Objects by tag, each list in creation order ("Untagged" is not kept).
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Each list keeps holes like the list of objects.
+    struct TagList {
+        std::vector<Node*> nodes;
+        std::size_t holes = 0;
+    };
+    std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tags_;
+    // Running routines in the order they were started (an ended one leaves
+    // a hole); each owner also lists its own.
     std::vector<std::unique_ptr<detail::RoutineTask>> routines_;
+    std::size_t routineHoles_ = 0;
+    std::vector<Node*> destroyQueue_;                    // requested, not yet destroyed
     struct Delayed {
         NodeRef node;
         std::int64_t dueScaledMicros;
+        std::uint64_t sequence;
     };
-    std::vector<Delayed> delayed_;
+    std::vector<Delayed> delayed_;                       // a heap, soonest first
+    std::uint64_t delayedSequence_ = 0;
+    std::size_t delayedPruneAt_ = 64;
     std::unordered_map<std::string, SceneBuilder> scenes_;
     std::string activeScene_;
     std::string pendingScene_;
     std::vector<std::shared_ptr<SceneLoad>> loads_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
+    std::vector<std::unique_ptr<Service>> services_;     // installation order
+    struct ServiceSlot {
+        Service* service = nullptr;
+        bool handedOut = false;
+    };
+    mutable std::vector<ServiceSlot> serviceSlots_;      // by detail::serviceKey
     std::uint64_t nextOrder_ = 1;
     std::uint64_t nextRoutine_ = 1;
     int building_ = 0;          // >0 while a scene or template builder runs
-    bool destroyPending_ = false;
-    bool componentsRemoved_ = false;
+    int callDepth_ = 0;         // callbacks and builders on the stack
+    bool inFrame_ = false;
+    bool destroying_ = false;   // the destruction step runs
     int backgroundLoadFrames_ = 5;
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;
     bool inEndOfFrame_ = false;
+    bool started_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -413,20 +600,28 @@ private:
 
 inline NodeRef::NodeRef(Node* node) {
     if (node) {
-        life_ = node->life_;
-        node_ = node;
+        index_ = node->handle_.index;
+        generation_ = node->handle_.generation;
     }
 }
+
+inline Node* detail::attachedNode(const Component& c) { return c.node_; }
 
 template <class T>
-Ref<T>::Ref(T* component) {
-    if (component) {
-        life_ = NodeRef(&component->node()).life_;
-        ptr_ = component;
-    }
+Ref<T>::Ref(T* component) : node_(component ? detail::attachedNode(*component) : nullptr), ptr_(component) {}
+
+inline ObjectArg detail::objectOf(Component& c) { return ObjectArg{NodeRef(c.node_), &c}; }
+
+template <class R>
+R detail::componentAs(const ObjectArg& o) {
+    using T = std::remove_pointer_t<decltype(std::declval<R>().get())>;
+    Node* n = o.node.get();
+    if (!n) return R();
+    if (o.component) return R(dynamic_cast<T*>(o.component));
+    return R(n->template getComponent<T>());
 }
 
-inline Runtime& Component::runtime() const { return node_->runtime(); }
+inline Runtime& Component::runtime() const { return node().runtime(); }
 inline Time& Component::time() const { return runtime().time(); }
 inline Log& Component::log() const { return runtime().log(); }
 
@@ -467,9 +662,21 @@ void Node::collectInChildren(std::vector<T*>& out, bool includeInactive, bool fi
             if (firstOnly) return;
         }
     }
-    for (const Node* child : children_) {
+    for (const Node* child : children()) {
         child->collectInChildren(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class F>
+void Node::walkSubtree(F&& visit) {
+    std::vector<Node*> stack{this};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!visit(*n)) continue;
+        const auto& kids = n->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
     }
 }
 
@@ -497,34 +704,29 @@ T* Node::getComponentInParent() const {
 template <class T>
 T* Runtime::findComponent() const {
     for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && callable(*c)) return t;
+        if (c && callable(*c))
+            if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
 }
 
 template <class S>
 S* Runtime::findService() const {
-    for (const auto& [type, s] : services_)
-        if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
-    return nullptr;
+    const std::size_t key = detail::serviceKey<S>();
+    if (key >= serviceSlots_.size() || !serviceSlots_[key].service) return nullptr;
+    serviceSlots_[key].handedOut = true;
+    return static_cast<S*>(serviceSlots_[key].service);
 }
 
 template <class S>
 S& Runtime::setService(std::unique_ptr<S> s) {
-    S& ref = *s;
-    for (auto& [type, existing] : services_) {
-        if (type == std::type_index(typeid(S))) {
-            existing = std::move(s);
-            return ref;
-        }
-    }
-    services_.emplace_back(std::type_index(typeid(S)), std::move(s));
-    return ref;
+    static_assert(std::is_base_of_v<Service, S>, "a service derives from eng::Service");
+    return *static_cast<S*>(installService(detail::serviceKey<S>(), std::move(s), typeid(S)));
 }
 
 template <class S>
 S& Runtime::service() {
     if (S* s = findService<S>()) return *s;
-    return setService<S>(S::makeDefault(*this));
+    missingService(typeid(S));
 }
 
 }  // namespace eng

@@ -75,6 +75,23 @@ Bounds Sprite::bounds() const {
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
+bool Sprite::record(RenderFrame& frame, RenderRecord& out) const {
+    if (!collection_ || !collection_->valid(id_)) return false;
+    SpriteDraw d;
+    fillCommon(d);
+    d.collection = collection_;
+    d.spriteId = id_;
+    d.size = collection_->sizeOf(id_);
+    d.spriteScale = scale_;
+    d.shownSize = shownSize();
+    d.color = color_;
+    out.kind = DrawKind::Sprite;
+    out.index = static_cast<std::uint32_t>(frame.sprites.size());
+    out.box = boxOf(d.transform, d.shownSize);
+    frame.sprites.push_back(std::move(d));
+    return true;
+}
+
 // Animation -------------------------------------------------------------------
 
 float AnimationClip::length() const {
@@ -208,8 +225,23 @@ bool TextMesh::dirty() const {
 
 Bounds TextMesh::bounds() const { return {node().position(), {}}; }
 
+bool TextMesh::record(RenderFrame& frame, RenderRecord& out) const {
+    if (text_.empty()) return false;
+    TextDraw d;
+    fillCommon(d);
+    d.text = text_;
+    d.color = color_;
+    d.scale = scale_;
+    d.anchor = anchor_;
+    out.kind = DrawKind::Text;
+    out.index = static_cast<std::uint32_t>(frame.texts.size());
+    out.box = bounds();
+    out.hasExtent = false;
+    frame.texts.push_back(std::move(d));
+    return true;
+}
+
 void TextMesh::onCreate() {
-    Renderer::onCreate();
     // What the scene set up shows from the start.
     commit();
 }

@@ -18,7 +18,8 @@
 // Text meshes keep what the code sets apart from what is shown: text,
 // colour, scale and maximum length take effect on commit(). text(),
 // color() and scale() give what is shown. What a scene sets up before the
-// mesh is created shows from its creation.
+// mesh is created shows from its creation. The anchor (where the text sits
+// relative to the object's position, centred unless set) applies at once.
 
 #include <cstdint>
 #include <functional>
@@ -87,6 +88,7 @@ public:
     // sprite's size times the sprite scale (zero while nothing is shown).
     Vec2 shownSize() const;
     Bounds bounds() const override;
+    bool record(RenderFrame& frame, RenderRecord& out) const override;
 
 private:
     SpriteCollectionRef collection_;
@@ -168,6 +170,11 @@ private:
     bool playing_ = false;
 };
 
+// How tall a line of text is at scale 1, in world units; a window sizes its
+// font to it. A camera of size 10 shows 20 units, so a label at scale 10 is
+// a twenty-ninth of the screen's height.
+inline constexpr float kTextLineHeight = 0.07f;
+
 class TextMesh : public Renderer {
 public:
     TextMesh() = default;
@@ -190,12 +197,16 @@ public:
     int pendingMaxChars() const { return pendingMaxChars_; }
     void setMaxChars(int n) { pendingMaxChars_ = n; }
 
+    TextAnchor anchor() const { return anchor_; }
+    void setAnchor(TextAnchor a) { anchor_ = a; }
+
     void commit();
     // Whether changes wait for a commit.
     bool dirty() const;
 
     // The object's position with no extent (the font decides the size).
     Bounds bounds() const override;
+    bool record(RenderFrame& frame, RenderRecord& out) const override;
 
     void onCreate() override;
 
@@ -208,6 +219,7 @@ private:
     Color color_ = Color::white();
     Vec3 scale_{1.0f, 1.0f, 1.0f};
     int maxChars_ = 0;
+    TextAnchor anchor_ = TextAnchor::MiddleCenter;
 };
 
 }  // namespace eng

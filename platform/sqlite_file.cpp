@@ -35,7 +35,10 @@ int configure(sqlite3* db, std::string& why) {
         return sqlite3_extended_errcode(db);
     }
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
+    // The whole check, not the quick one: a table whose rows are out of key
+    // order passes the quick check, and then a saved value is written beside
+    // the old one and the old one read back. Our stores are small.
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &st, nullptr) != SQLITE_OK) {
         why = sqlite3_errmsg(db);
         return sqlite3_extended_errcode(db);
     }

@@ -1,6 +1,7 @@
 #include "platform/storage.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,8 +44,6 @@ void syncFolder(const std::filesystem::path& dir) {
 
 Storage::Storage(Log& log, std::filesystem::path dir) : log_(log), dir_(std::move(dir)) {}
 
-std::unique_ptr<Storage> Storage::makeDefault(Runtime& rt) { return std::make_unique<Storage>(rt.log()); }
-
 std::filesystem::path Storage::dataDirFromEnvironment(Log* log) {
     auto env = [](const char* name) -> std::string {
         const char* v = std::getenv(name);
@@ -65,15 +64,53 @@ void Storage::setDataDir(std::filesystem::path dir) { dir_ = std::move(dir); }
 bool Storage::ensureDataDir() {
     if (dir_.empty()) dir_ = dataDirFromEnvironment(&log_);
     std::error_code ec;
-    if (std::filesystem::is_directory(dir_, ec)) return true;
-    std::filesystem::create_directories(dir_, ec);
-    if (ec || !std::filesystem::is_directory(dir_)) {
-        log_.error("Cannot create the data folder " + dir_.string() + ": " + (ec ? ec.message() : "not a folder"));
-        return false;
+    if (!std::filesystem::is_directory(dir_, ec)) {
+        std::filesystem::create_directories(dir_, ec);
+        if (ec || !std::filesystem::is_directory(dir_)) {
+            log_.error("Cannot create the data folder " + dir_.string() + ": " + (ec ? ec.message() : "not a folder"));
+            return false;
+        }
+        // The player's data is theirs alone.
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
     }
-    // The player's data is theirs alone.
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+    if (swept_ != dir_) {
+        swept_ = dir_;
+        removeStaleTemporaryFiles();
+    }
     return true;
+}
+
+namespace {
+// The process id in a name writeFileAtomic made (".<name>.tmp-<pid>-<n>"),
+// or 0 for any other name.
+pid_t temporaryFileWriter(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return 0;
+    const std::size_t tag = name.rfind(".tmp-");
+    if (tag == std::string::npos || tag == 0) return 0;
+    const std::string rest = name.substr(tag + 5);
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size() || dash > 9) return 0;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        if (i != dash && (rest[i] < '0' || rest[i] > '9')) return 0;
+    return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+}
+}  // namespace
+
+void Storage::removeStaleTemporaryFiles() {
+    std::error_code ec;
+    int removed = 0;
+    for (auto it = std::filesystem::directory_iterator(dir_, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const pid_t writer = temporaryFileWriter(it->path().filename().string());
+        if (writer <= 0) continue;
+        // Ours (no write is under way as the folder opens), or a writer that
+        // no longer runs; a running one may be writing it right now.
+        const bool gone = writer == ::getpid() || (::kill(writer, 0) != 0 && errno == ESRCH);
+        if (gone && std::filesystem::remove(it->path(), ec)) ++removed;
+    }
+    if (removed)
+        log_.info("Removed " + std::to_string(removed) + " temporary files left in the data folder by an interrupted save");
 }
 
 bool Storage::isPlainFileName(std::string_view name) {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -27,18 +28,34 @@
 
 namespace eng {
 
+// Where a service keeps its file, asked when the service first needs it (so
+// a run that never touches the store never creates the folder). An empty
+// path: keep everything in memory.
+class FileLocator {
+public:
+    using Find = std::function<std::filesystem::path()>;
+    explicit FileLocator(Find find) : find_(std::move(find)) {}
+    std::filesystem::path operator()() const { return find_ ? find_() : std::filesystem::path(); }
+    const Find& find() const { return find_; }
+
+private:
+    Find find_;
+};
+
 class Storage : public Service {
 public:
     // `dir` empty: resolved as listed above on first use.
     explicit Storage(Log& log, std::filesystem::path dir = {});
-    static std::unique_ptr<Storage> makeDefault(Runtime& rt);
 
     // The data folder as resolved (without creating it).
     std::filesystem::path dataDir() const;
     // Points the data folder elsewhere from now on. Services that already
     // opened their files keep them.
     void setDataDir(std::filesystem::path dir);
-    // Creates the folder when missing; false (logged) when it cannot.
+    // Creates the folder when missing; false (logged) when it cannot. The
+    // first time a folder is opened, temporary files that atomic writes of
+    // a process no longer running left behind (it was killed mid-write) are
+    // removed.
     bool ensureDataDir();
 
     // Longest plain name: room is left for the temporary file's suffix.
@@ -62,15 +79,18 @@ public:
     // The folder the environment points to (steps 2 to 5 above).
     static std::filesystem::path dataDirFromEnvironment(Log* log = nullptr);
 
-    // Writes `bytes` to `path` through a temporary file in the same folder,
-    // flushed to disk, then renamed over `path`. False with `error` set on
-    // failure; the old file is then untouched.
+    // Writes `bytes` to `path` through a temporary file in the same folder
+    // (".<name>.tmp-<process id>-<count>"), flushed to disk, then renamed
+    // over `path`. False with `error` set on failure; the old file is then
+    // untouched.
     static bool writeFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                                 std::string* error = nullptr);
 
 private:
+    void removeStaleTemporaryFiles();
     Log& log_;
     std::filesystem::path dir_;
+    std::filesystem::path swept_;  // the folder whose stale files are gone
 };
 
 }  // namespace eng

@@ -9,19 +9,39 @@
 // Fixed steps: each frame runs as many fixed steps as game time owes (game
 // time minus the time already stepped, in whole steps), before the frame's
 // own callbacks. None run at time scale 0. At most kMaxFixedStepsPerFrame run
-// in one frame; a longer debt (a hitch of over a second of game time) is
-// dropped so that a slow frame does not snowball into slower ones.
+// in one frame; a longer debt (more than kMaxFixedStepsPerFrame steps: half
+// a second of game time at the default step of 0.02 s, a second at the
+// game's 0.04 s) is dropped so that a slow frame does not snowball into
+// slower ones.
+//
+// Delays saturate: a delay longer than the clocks can count (or infinite)
+// never falls due, and adding it to a clock never overflows.
 
 #include <cstdint>
+#include <limits>
 
 namespace eng {
 
-// Whole microseconds in `seconds`; 0 for a negative or non-finite value.
+// The clock value that stands for "never".
+inline constexpr std::int64_t kNeverMicros = std::numeric_limits<std::int64_t>::max();
+
+// Whole microseconds in `seconds`, rounded to nearest; 0 for a value not
+// above zero or not a number; kNeverMicros for one beyond the clock's range
+// (an infinite one included).
 std::int64_t secondsToMicros(float seconds);
+
+// a + b for clock values and delays of at least 0, kNeverMicros when the
+// sum would not fit.
+inline std::int64_t addMicros(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? kNeverMicros : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
 
 class Time {
 public:
     static constexpr int kMaxFixedStepsPerFrame = 25;
+    static constexpr std::int64_t kMaxFixedStepMicros = 3'600'000'000;  // an hour
 
     // Seconds of game time since the last frame; inside a fixed step, the step.
     float deltaTime() const;
@@ -37,8 +57,8 @@ public:
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale);  // negative or non-finite values are taken as 0
 
-    float fixedDeltaTime() const { return static_cast<float>(fixedStepMicros_) / 1e6f; }
-    void setFixedDeltaTime(float seconds);  // at least one microsecond
+    float fixedDeltaTime() const { return fixedDelta_; }
+    void setFixedDeltaTime(float seconds);  // at least one microsecond, at most an hour
 
     std::int64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
@@ -62,6 +82,10 @@ private:
     std::int64_t levelLoadMicros_ = 0; // scaled time at the last scene load
     std::int64_t fixedStepMicros_ = 20000;
     std::int64_t frameCount_ = 0;
+    // The frame's and the step's lengths in seconds, worked out once.
+    float scaledDeltaSeconds_ = 0.0f;
+    float realDeltaSeconds_ = 0.0f;
+    float fixedDelta_ = 0.02f;
     float timeScale_ = 1.0f;
     bool inFixedStep_ = false;
 };

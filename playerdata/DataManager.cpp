@@ -227,10 +227,18 @@ void DataManager::deleteSaveStateData() { prefs().deleteKey(GenerateKeySave() + 
 
 std::string DataManager::UserDataToString() const {
     textrecord::Writer header;
-    header.add(6)
-        .add(isAllOpenLevels)
-        .add(levelDifficultyValue)
-        .add(isMusic)
+    header.add(6).add(isAllOpenLevels);
+    // The difficulty in plain decimal: a tiny one written with an exponent
+    // ("1e-05") would hold the "-" that separates the string's pieces, and
+    // the next load would lose everything after it. A negative one (which
+    // no game sets) has no such form and leaves its field empty, which a
+    // reader skips.
+    const float difficulty = levelDifficultyValue == 0.0f ? 0.0f : levelDifficultyValue;  // -0 too
+    if (std::isfinite(difficulty) && difficulty >= 0.0f)
+        header.addPlain(difficulty);
+    else
+        header.addEmpty();
+    header.add(isMusic)
         .add(isSound)
         .add(currentlevel)
         .add(isGPS)
@@ -262,7 +270,17 @@ void DataManager::UserDataFromString(std::string_view sData) {
     if (auto v = header.tryBool(1)) isAllOpenLevels = *v;
     if (auto v = header.tryBool(3)) isMusic = *v;
     if (auto v = header.tryBool(4)) isSound = *v;
-    if (auto v = header.tryFloat(2); v && std::isfinite(*v)) levelDifficultyValue = *v;
+    // The game only ever writes one of the three difficulty values; any
+    // other did not come from it (0 or 1e-30 would make every enemy
+    // harmless, 1e30 unbeatable, and a tiny value written back in exponent
+    // form would break the string at its "-").
+    if (auto v = header.tryFloat(2)) {
+        if (*v == DifficultyEasy || *v == DifficultyMedium || *v == DifficultyHard)
+            levelDifficultyValue = *v;
+        else
+            log().warning("Player data: cloud difficulty " + std::string(header.field(2)) +
+                          " is none of the game's three; the current one is kept");
+    }
     if (auto v = header.tryInt(5)) {
         if (validLevel(*v))
             currentlevel = *v;

@@ -43,6 +43,14 @@ std::string formatFloat(float value) {
     return std::string(buf.data(), r.ptr);
 }
 
+std::string formatFloatPlain(float value) {
+    // The largest float is 39 digits long in plain decimal, the smallest 45
+    // places after the point, with room to spare.
+    std::array<char, 64> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
+    return std::string(buf.data(), r.ptr);
+}
+
 std::string formatBool(bool value) { return value ? "True" : "False"; }
 
 namespace {

@@ -32,6 +32,10 @@ std::string join(const std::vector<std::string>& items, char separator = kSepara
 
 std::string formatInt(long long value);
 std::string formatFloat(float value);
+// A float in plain decimal with as few digits as read back to the same
+// float, never with an exponent ("0.7", "0.00001", "1500"); it holds a "-"
+// only when the value is negative.
+std::string formatFloatPlain(float value);
 std::string formatBool(bool value);
 
 // Exactly what the format functions write, nothing around it (no spaces, no
@@ -50,6 +54,7 @@ public:
     Writer& add(int value) { return addField(formatInt(value)); }
     Writer& add(long long value) { return addField(formatInt(value)); }
     Writer& add(float value) { return addField(formatFloat(value)); }
+    Writer& addPlain(float value) { return addField(formatFloatPlain(value)); }
     Writer& add(bool value) { return addField(formatBool(value)); }
     Writer& add(std::string_view text) { return addField(text); }
     Writer& add(const char* text) { return addField(std::string_view(text)); }

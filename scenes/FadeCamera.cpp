@@ -20,6 +20,11 @@ void FadeCover::onCreate() {
     node().setLocalScale({kScale, kScale, kScale});
 
     shown = eng::firstRenderer(node());
+    // Drawn by the camera it hangs in front of, whichever layers that shows.
+    if (camera) {
+        node().setLayer(camera->layer());
+        if (eng::Renderer* r = shown.get()) r->node().setLayer(camera->layer());
+    }
     setAlpha(static_cast<float>(alphaStart));
     afterSetUp();
 }

@@ -12,8 +12,9 @@
 //
 // Set-up, at creation: the cover becomes a child of the object tagged
 // "PanelCamera" (else "MainCamera") at local (0, 10, 0), turned -90 degrees
-// about x, scale 30, and the "_Color" of its first renderer's material
-// becomes white with the cover's starting alpha. The alpha is single
+// about x, scale 30, on that camera's object's layer (so that camera shows
+// it), and the "_Color" of its first renderer's material becomes white with
+// the cover's starting alpha. The alpha is single
 // precision: twenty steps of 0.05 take 0 just above 1 and 1 just below 0.
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/BattleHud.h"
 #include "content/battle/BattleArt.h"
 #include "content/battle/BattleTemplates.h"
 #include "hud/AutoResizePanel.h"
@@ -32,7 +33,8 @@ struct HudBuilder {
 
     eng::Node& text(eng::Node& parent, const char* name, const char* shown) {
         eng::Node& n = rt.createNode(name, &parent);
-        n.addComponent<eng::TextMesh>(shown);
+        // At the HUD's size of 10, as the layout sizes the labels it scales.
+        n.addComponent<eng::TextMesh>(shown).setScale({10.0f, 10.0f, 10.0f});
         return n;
     }
 
@@ -89,6 +91,7 @@ eng::Node& buildBattleHud(eng::Runtime& rt) {
     camera.setNearClip(0.3f);
     camera.setFarClip(100.0f);
     camera.setDepth(1.0f);
+    camera.setCullingMask(kHudLayerMask);
     // In order: effects, voice, music, the towers' sounds.
     for (int i = 0; i < 4; ++i) cam.addComponent<eng::AudioSource>();
 
@@ -200,6 +203,9 @@ eng::Node& buildBattleHud(eng::Runtime& rt) {
     hud.text(up, "Label_Money", "0$");
     hud.text(up, "Label_Wave", "Wave");
     hud.text(up, "Label_Time", "");
+
+    // The HUD camera shows the HUD alone, the main camera all but the HUD.
+    setLayerInSubtree(cam, kHudLayer);
 
     // The layout comes last on the camera object, once its objects exist.
     cam.addComponent<AutoResizePanel>();

@@ -4,7 +4,8 @@
 // layout find by name, as children of the camera so that positive local
 // depths are in front of it (shown) and negative ones behind it (hidden).
 // The HUD stands far from the map, so the HUD camera's rays never reach the
-// map and the main camera never sees the HUD.
+// map, and it lies on a layer of its own (kHudLayer, battle/BattleHud.h)
+// that only the HUD camera shows.
 
 #include "platform/runtime.h"
 

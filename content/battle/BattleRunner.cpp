@@ -17,7 +17,6 @@
 #include "platform/headless.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
-#include "platform/storage.h"
 #include "playerdata/DataManager.h"
 
 namespace content::battle {
@@ -177,10 +176,11 @@ std::string runnerUsage(const std::string& program) {
            "  --help           this text\n"
            "\n"
            "Exit status: 0 when the battle (and the continued one) ended, 1 when one\n"
-           "did not end or could not start, 2 for a wrong argument, 3 when the\n"
-           "continued battle ended differently from the uninterrupted one. With\n"
-           "--report: 0 when every battle was played, 1 when a defence could not be\n"
-           "read or a battle could not start (the table says which).\n";
+           "did not end, could not start or logged an error (printed on standard\n"
+           "error), 2 for a wrong argument, 3 when the continued battle ended\n"
+           "differently from the uninterrupted one. With --report: 0 when every\n"
+           "battle was played, 1 when a defence could not be read, a battle could\n"
+           "not start or logged an error (the table says which).\n";
 }
 
 RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
@@ -380,10 +380,21 @@ void playBattle(eng::Runtime& rt, eng::HeadlessDriver& driver, eng::Node& engine
     report.money = e.MoneyCount;
     report.score = e.scores;
     report.stateHash = battleStateHash(rt, e);
+    for (const eng::LogEntry& entry : rt.log().entries())
+        if (entry.level == eng::LogLevel::Error) report.errors.push_back(entry.text);
     if (builder) {
         report.killsByTower = builder->killsByTower();
         report.scriptWaiting = builder->waiting();
     }
+}
+
+// The headless backend of a run: its player data in `folder`; the render
+// step gathers nothing, as the runner looks at no picture.
+eng::HeadlessOptions runOptions(const std::filesystem::path& folder) {
+    eng::HeadlessOptions o;
+    o.dataDir = folder;
+    o.gatherFrames = false;
+    return o;
 }
 
 gameEngine* startedController(eng::Runtime& rt, eng::Node*& engineObject) {
@@ -400,8 +411,7 @@ BattleRunReport continueBattle(const BattleRunOptions& options, const std::files
                                const SavePoint& at, const std::function<void(const WaveLine&)>& onWave,
                                const std::function<void(const std::string&)>& onBuildLine) {
     BattleRunReport report;
-    eng::Runtime rt;
-    rt.setService(std::make_unique<eng::Storage>(rt.log(), folder));
+    eng::HeadlessRuntime rt(runOptions(folder));
     if (!preparePlayerData(rt, options, true, report.error)) return report;
     rt.loadSceneNow(battleSceneName(options.map));
     // The build script ticks before the towers the start-up restores, as it
@@ -416,7 +426,9 @@ BattleRunReport continueBattle(const BattleRunOptions& options, const std::files
         report.error = "the continued battle did not start";
         return report;
     }
-    rt.setService<eng::Random>(std::make_unique<eng::Random>(*at.random));
+    // The source is in use by now and stays installed: it takes on the
+    // saved state instead.
+    rt.service<eng::Random>() = *at.random;
     e->countUnits = at.countUnits;
     at.frames.give(*e);
     std::vector<std::string> pending;
@@ -459,8 +471,7 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
 
     SavePoint savePoint;
     {
-        eng::Runtime rt;
-        rt.setService(std::make_unique<eng::Storage>(rt.log(), folder));
+        eng::HeadlessRuntime rt(runOptions(folder));
         if (preparePlayerData(rt, options, false, report.error)) {
             rt.service<eng::Random>().setSeed(options.seed);
             rt.loadSceneNow(battleSceneName(options.map));

@@ -87,6 +87,10 @@ struct BattleRunReport {
     int health = 0, money = 0, score = 0;
     std::uint64_t stateHash = 0;
     std::string error;       // set when the run could not start
+    // The errors the battle logged, oldest first: a callback that failed
+    // (the frame goes on without the rest of it), a part the scene lacks.
+    // A battle that logged one is no result to trust.
+    std::vector<std::string> errors;
     // What the build script built, refused and sold, in order, and the
     // units killed by each tower type (by the type of their last hit).
     std::vector<std::string> buildLines;

@@ -1,5 +1,6 @@
 #include "content/battle/BattleScene.h"
 
+#include "battle/BattleHud.h"
 #include "battle/Explosion.h"
 #include "battle/LevelData.h"
 #include "battle/MapView.h"
@@ -11,6 +12,7 @@
 #include "content/battle/BattleTemplates.h"
 #include "content/battle/TowerTemplates.h"
 #include "content/levels/LevelAssets.h"
+#include "content/levels/MapPictures.h"
 #include "hud/DragObject.h"
 #include "levels/LevelTables.h"
 #include "platform/camera.h"
@@ -77,7 +79,7 @@ void buildEngineObject(eng::Runtime& rt, int map) {
     explosion.ExplosionSmokePrefab = smokeExplosionTemplate();
 }
 
-void buildMap(eng::Runtime& rt) {
+void buildMap(eng::Runtime& rt, int map) {
     // The camera looks along +z: the ground lies behind everything on the
     // map (decals at 0, units at -1, aircraft at -7, effects at -8, the
     // road-entry cursors at -9).
@@ -88,27 +90,41 @@ void buildMap(eng::Runtime& rt) {
     camera.setOrthographicSize(mapview::kMapHeight / 2.0f);
     camera.setNearClip(0.3f);
     camera.setFarClip(100.0f);
+    camera.setCullingMask(~kHudLayerMask);  // the HUD camera shows the HUD
     // Scrolling and zoom keep the view inside the map.
     cam.addComponent<DragObject>();
     cam.addComponent<DragObjectZoom>();
 
     eng::Node& ground = rt.createNode("Map");
     ground.setLocalPosition({mapview::kMapWidth / 2.0f, mapview::kMapHeight / 2.0f, 1.0f});
-    ground.addComponent<eng::Sprite>(battleart::map(), "ground");
+    auto& groundPicture = ground.addComponent<eng::Sprite>(battleart::map(), "ground");
+    // The window shows the map's roads and buildable ground as its grid has them.
+    const int pictured = hasLevelTable(map) ? map : kFirstMap;
+    if (eng::TextureRef picture = levelassets::groundPicture(pictured)) {
+        eng::Material m("ground");
+        m.setTexture(std::move(picture));
+        groundPicture.setMaterial(std::move(m));
+    }
     ground.addComponent<eng::BoxCollider>(eng::Vec3{mapview::kMapWidth, mapview::kMapHeight, 0.0f});
 
     // Shown only while a tower is dragged.
     eng::Node& grid = rt.createNode("MapGrid");
     grid.setTag("MapGrid");
     grid.setLocalPosition({mapview::kMapWidth / 2.0f, mapview::kMapHeight / 2.0f, 0.5f});
-    grid.addComponent<eng::Sprite>(battleart::map(), "grid_overlay").setColor({1.0f, 1.0f, 1.0f, 0.3f});
+    auto& overlay = grid.addComponent<eng::Sprite>(battleart::map(), "grid_overlay");
+    overlay.setColor({1.0f, 1.0f, 1.0f, 0.3f});
+    if (eng::TextureRef picture = levelassets::buildOverlayPicture(pictured)) {
+        eng::Material m("grid_overlay");
+        m.setTexture(std::move(picture));
+        overlay.setMaterial(std::move(m));
+    }
 }
 
 }  // namespace
 
 void buildBattleScene(eng::Runtime& rt, int map) {
     buildEngineObject(rt, map);
-    buildMap(rt);
+    buildMap(rt, map);
     // The rewarded advert of the settings panel.
     eng::Node& ads = rt.createNode("VornAds");
     ads.setTag(VornAdsHelper::kTag);

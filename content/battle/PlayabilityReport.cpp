@@ -44,6 +44,7 @@ PlayabilityRow playReferenceDefence(const std::string& folder, int map, const st
     row.ticks = report.ticks;
     for (const std::string& line : report.buildLines)
         if (line.find(": refused to ") != std::string::npos) ++row.refusals;
+    row.loggedErrors = report.errors;
     return row;
 }
 
@@ -89,8 +90,12 @@ std::string formatPlayabilityReport(const std::vector<PlayabilityRow>& rows, std
     out += "|---:|---|---|---:|---:|---|---:|---:|---:|---|\n";
     for (const PlayabilityRow& r : rows) {
         std::string notes = r.error;
+        auto note = [&](const std::string& more) { notes += (notes.empty() ? "" : "; ") + more; };
         if (r.refusals > 0)
-            notes = std::to_string(r.refusals) + (r.refusals == 1 ? " command refused" : " commands refused");
+            note(std::to_string(r.refusals) + (r.refusals == 1 ? " command refused" : " commands refused"));
+        if (!r.loggedErrors.empty())
+            note(std::to_string(r.loggedErrors.size()) + (r.loggedErrors.size() == 1 ? " error" : " errors") +
+                 " logged, the first: " + r.loggedErrors.front());
         char buf[512];
         std::snprintf(buf, sizeof buf, "| %d | %s | %s | %d | %d | %d of %d | %d | %s | %.1f s | %s |\n", r.map,
                       r.difficulty.c_str(), outcomeWord(r).c_str(), r.health, r.score, r.wavesReached, r.countWaves,

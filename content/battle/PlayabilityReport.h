@@ -31,6 +31,9 @@ struct PlayabilityRow {
     int ticks = 0;
     double seconds = 0.0;   // the run's real time
     int refusals = 0;       // builds and commands the battle refused
+    // Errors the battle logged (a callback that failed): the battle went on
+    // without the rest of that callback's work, so a fault to look into.
+    std::vector<std::string> loggedErrors;
     std::string error;      // the defence could not be read, or the run could not start
 };
 

@@ -18,8 +18,8 @@
 #include "platform/gameservices.h"
 #include "platform/headless.h"
 #include "platform/prefs.h"
-#include "platform/storage.h"
 #include "playerdata/DataManager.h"
+#include "tests/platform/callback_errors.h"
 #include "tests/platform/services_temp_dir.h"
 
 namespace {
@@ -28,13 +28,15 @@ class BattleThroughTheHudTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::make_unique<td_test::TempDir>();
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_->path()));
+        eng::HeadlessOptions headless;
+        headless.dataDir = dir_->path();
+        rt_ = std::make_unique<eng::HeadlessRuntime>(headless);
         rt_->setService(std::make_unique<eng::GameServices>(rt_->log(), std::filesystem::path()));
         content::registerGameContent(*rt_);
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_, 60);
     }
     void TearDown() override {
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         driver_.reset();
         rt_.reset();
         dir_.reset();
@@ -96,7 +98,7 @@ protected:
     }
 
     std::unique_ptr<td_test::TempDir> dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
 };
 

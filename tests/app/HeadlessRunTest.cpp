@@ -11,10 +11,13 @@
 #include "content/GameContent.h"
 #include "platform/ads.h"
 #include "platform/camera.h"
+#include "platform/headless.h"
 #include "platform/gameservices.h"
+#include "platform/headless.h"
 #include "platform/prefs.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
+#include "tests/platform/callback_errors.h"
 #include "tests/platform/services_temp_dir.h"
 
 namespace {
@@ -25,8 +28,9 @@ class HeadlessRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::make_unique<td_test::TempDir>();
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_->path()));
+        eng::HeadlessOptions options;
+        options.dataDir = dir_->path();
+        rt_ = std::make_unique<eng::HeadlessRuntime>(options);
         rt_->setService(std::make_unique<eng::GameServices>(rt_->log(), std::filesystem::path()));
         content::registerGameContent(*rt_);
         // Until the battle's own scene is part of the game, a stand-in
@@ -41,6 +45,7 @@ protected:
         }
     }
     void TearDown() override {
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         rt_.reset();
         dir_.reset();
     }
@@ -63,7 +68,7 @@ protected:
     }
 
     std::unique_ptr<td_test::TempDir> dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
 };
 
 TEST_F(HeadlessRunTest, ScriptedPressesTakeTheGameFromTheSplashIntoTheFirstBattle) {

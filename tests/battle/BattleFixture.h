@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "battle/BattleHud.h"
 #include "battle/Explosion.h"
@@ -26,7 +27,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/sprites.h"
-#include "platform/storage.h"
+#include "tests/platform/callback_errors.h"
 #include "tests/platform/services_temp_dir.h"
 #include "playerdata/DataManager.h"
 
@@ -68,8 +69,13 @@ class BattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::make_unique<td_test::TempDir>();
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_->path()));
+        eng::HeadlessOptions options;
+        options.dataDir = dir_->path();
+        rt_ = std::make_unique<eng::HeadlessRuntime>(options);
+        // The random source is installed before anything else exists, as
+        // services are; with nothing scripted it answers as the game's own.
+        random_ = dynamic_cast<ScriptedRandom*>(&rt_->setService<eng::Random>(makeRandom()));
+        ASSERT_NE(random_, nullptr);
         content::registerGameContent(*rt_);
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_, 60);
         dm_ = DataManager::FindOrCreate(*rt_, content::playerDataTemplate());
@@ -77,15 +83,18 @@ protected:
         dm_->currentlevel = 1;
     }
     void TearDown() override {
+        // Every callback of the battle ran to its end.
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         driver_.reset();
         rt_.reset();
         dir_.reset();
     }
 
-    // Installs a scripted random source (before load, so every draw is its).
-    ScriptedRandom& scriptRandom() {
-        return static_cast<ScriptedRandom&>(rt_->setService<eng::Random>(std::make_unique<ScriptedRandom>()));
-    }
+    // The random source the fixture installed, to script (before load, so
+    // every draw of the battle is its).
+    ScriptedRandom& scriptRandom() { return *random_; }
+    // The source the fixture installs; a fixture that records draws makes its own.
+    virtual std::unique_ptr<ScriptedRandom> makeRandom() { return std::make_unique<ScriptedRandom>(); }
 
     // Builds map 1's battle and runs its first frame (the start-up).
     void load(std::uint64_t seed = 7) {
@@ -142,18 +151,19 @@ protected:
     }
 
     const std::filesystem::path& dataDir() const { return dir_->path(); }
-    eng::Runtime& rt() { return *rt_; }
+    eng::HeadlessRuntime& rt() { return *rt_; }
     eng::HeadlessDriver& driver() { return *driver_; }
     DataManager& dm() { return *dm_; }
     gameEngine& engine() { return *engine_; }
     LevelData& record() { return *record_; }
-    eng::Audio& audio() { return rt_->service<eng::Audio>(); }
+    eng::HeadlessAudio& audio() { return rt_->headless().audio(); }
     BattleHudLayout& layout() { return *engine_->autoResizePanel; }
 
 private:
     std::unique_ptr<td_test::TempDir> dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
+    ScriptedRandom* random_ = nullptr;
     DataManager* dm_ = nullptr;
     gameEngine* engine_ = nullptr;
     LevelData* record_ = nullptr;

@@ -214,11 +214,11 @@ TEST_F(BattleTest, TheRadarRingNeedsAMaterial) {
     auto& radar = n.addComponent<DrawRadius>();
     framesOnly(1);
     EXPECT_TRUE(rt().log().contains(DrawRadius::kNoMaterialError));
-    EXPECT_TRUE(rt().service<eng::Drawing>().screenDraws().empty());
+    EXPECT_TRUE(rt().headless().drawing().screenDraws().empty());
     radar.mat = eng::Material("radar");
     radar.radarPhase = 352;
     framesOnly(1);
-    const auto& quads = rt().service<eng::Drawing>().screenDraws();
+    const auto& quads = rt().headless().drawing().screenDraws();
     EXPECT_EQ(quads.size(), 361u);
     EXPECT_EQ(radar.radarPhase, 360);  // 352 + 8 is not beyond 360
     framesOnly(1);

@@ -4,6 +4,7 @@
 
 #include "battle/LevelData.h"
 #include "battle/MapTable.h"
+#include "platform/headless.h"
 
 namespace {
 class RankedTable : public MapTable {
@@ -18,7 +19,7 @@ private:
 }  // namespace
 
 TEST(MapTable, TheHighestRankPresentWinsAndRankZeroIsNeverAsked) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::Node& engine = rt.createNode("Engine");
     EXPECT_EQ(MapTable::findOn(engine), nullptr);
 

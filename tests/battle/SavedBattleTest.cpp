@@ -29,7 +29,6 @@
 #include "content/battle/BattleScene.h"
 #include "platform/headless.h"
 #include "platform/prefs.h"
-#include "platform/storage.h"
 #include "playerdata/DataManager.h"
 #include "playerdata/TextRecord.h"
 
@@ -67,8 +66,9 @@ protected:
     // closed game flushes its store).
     DataManager& startRun() {
         endRun();
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_));
+        eng::HeadlessOptions options;
+        options.dataDir = dir_;
+        rt_ = std::make_unique<eng::HeadlessRuntime>(options);
         content::registerGameContent(*rt_);
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_, 25);  // four ticks a frame at fast speed
         dm_ = DataManager::FindOrCreate(*rt_, content::playerDataTemplate());
@@ -77,6 +77,8 @@ protected:
         return *dm_;
     }
     void endRun() {
+        // Every callback of the run ran to its end.
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         engine_ = nullptr;
         driver_.reset();
         rt_.reset();
@@ -184,7 +186,7 @@ protected:
 
     std::unique_ptr<td_test::TempDir> folder_;
     std::filesystem::path dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
     DataManager* dm_ = nullptr;
     gameEngine* engine_ = nullptr;
@@ -410,6 +412,8 @@ TEST_F(SavedBattleTest, AContinuedBattleRunsOnExactlyAsTheUninterruptedOne) {
         ASSERT_TRUE(r.continued);
         const content::battle::BattleRunReport& k = *r.continued;
         ASSERT_TRUE(k.finished);
+        EXPECT_EQ(r.errors, std::vector<std::string>{});
+        EXPECT_EQ(k.errors, std::vector<std::string>{});
         EXPECT_EQ(r.continuedMatches(), c.matches);
         if (!c.matches) continue;
         EXPECT_EQ(k.stateHash, r.stateHash);

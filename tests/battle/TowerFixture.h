@@ -38,8 +38,8 @@ public:
 };
 
 // A random source that records every integer draw and answers from a rule
-// (both kinds of range), falling back to the real generator.
-class RecordedRandom : public eng::Random {
+// (both kinds of range), falling back to the scripts and the real generator.
+class RecordedRandom : public ScriptedRandom {
 public:
     struct Draw {
         int min = 0;
@@ -58,7 +58,7 @@ private:
     int answer(int min, int max, bool inclusive) {
         const int top = inclusive ? max : max - 1;
         int v = rule ? rule(min, max, inclusive)
-                     : (inclusive ? eng::Random::rangeIntInclusive(min, max) : eng::Random::rangeInt(min, max));
+                     : (inclusive ? ScriptedRandom::rangeIntInclusive(min, max) : ScriptedRandom::rangeInt(min, max));
         if (top < min) v = min;
         else v = v < min ? min : (v > top ? top : v);
         draws.push_back({min, max, inclusive, v});
@@ -112,9 +112,14 @@ protected:
         engine().gameLoopBusy = true;
     }
 
-    // Installs a recording random source (before load).
+    // Tower tests install a recording random source.
+    std::unique_ptr<ScriptedRandom> makeRandom() override { return std::make_unique<RecordedRandom>(); }
+    // That source, recording from now on (before load, so every draw of the
+    // battle is recorded).
     RecordedRandom& recordRandom() {
-        return static_cast<RecordedRandom&>(rt().setService<eng::Random>(std::make_unique<RecordedRandom>()));
+        auto& r = static_cast<RecordedRandom&>(scriptRandom());
+        r.draws.clear();
+        return r;
     }
 
     // Fires the tower's shot at `target` now, as the search does once its

@@ -45,6 +45,7 @@ TEST(BattleRunner, OtherMapsPlayToTheirEndToo) {
         o.map = map;
         const auto r = runBattle(o);
         EXPECT_TRUE(r.error.empty()) << map << ": " << r.error;
+        EXPECT_EQ(r.errors, std::vector<std::string>{}) << map;
         EXPECT_TRUE(r.finished) << map;
         EXPECT_FALSE(r.waves.empty());
     }
@@ -61,6 +62,7 @@ TEST(BattleRunner, MapOneWithoutTowersReplaysExactly) {
     });
     ASSERT_TRUE(first.error.empty()) << first.error;
     ASSERT_TRUE(first.finished);
+    EXPECT_EQ(first.errors, std::vector<std::string>{});
     const auto second = runBattle(o);
     EXPECT_EQ(content::battle::formatSummary(o, first), content::battle::formatSummary(o, second));
     EXPECT_EQ(first.stateHash, second.stateHash);
@@ -92,6 +94,7 @@ TEST(BattleRunner, EveryDifficultyPlaysMapOneToItsEnd) {
         o.difficulty = d;
         const auto r = runBattle(o);
         EXPECT_TRUE(r.error.empty()) << d << ": " << r.error;
+        EXPECT_EQ(r.errors, std::vector<std::string>{}) << d;
         EXPECT_TRUE(r.finished) << d;
         EXPECT_EQ(r.countWaves, 15);
     }

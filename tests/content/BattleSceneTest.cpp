@@ -24,7 +24,6 @@
 #include "platform/runtime.h"
 #include "platform/sprites.h"
 #include "platform/headless.h"
-#include "platform/storage.h"
 #include "content/GameContent.h"
 #include "content/PlayerDataTemplate.h"
 #include "playerdata/DataManager.h"
@@ -40,7 +39,7 @@ protected:
         EXPECT_EQ(all.size(), 1u) << name << " must be there exactly once";
         return all.empty() ? nullptr : all.front();
     }
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
 };
 
 }  // namespace
@@ -163,7 +162,7 @@ TEST_F(BattleSceneContent, TheTemplatesCarryTheirPartsAndTags) {
 }
 
 TEST(BattleScenes, EveryMapWithItsTableHasItsScene) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     content::battle::registerBattleScenes(rt);
     for (int map = 1; map <= 21; ++map)
         EXPECT_EQ(rt.hasScene(content::battle::battleSceneName(map)), hasLevelTable(map)) << map;
@@ -173,8 +172,9 @@ TEST(BattleScenes, EveryMapWithItsTableHasItsScene) {
 TEST(BattleScenes, EveryMapsBattleStartsCleanly) {
     td_test::TempDir dir;
     for (int map = 1; map <= 21; ++map) {
-        eng::Runtime rt;
-        rt.setService(std::make_unique<eng::Storage>(rt.log(), dir.path()));
+        eng::HeadlessOptions options;
+        options.dataDir = dir.path();
+        eng::HeadlessRuntime rt(options);
         content::registerGameContent(rt);
         DataManager* dm = DataManager::FindOrCreate(rt, content::playerDataTemplate());
         ASSERT_NE(dm, nullptr);

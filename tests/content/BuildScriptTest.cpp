@@ -126,6 +126,7 @@ TEST(BuildScript, MapOneWithABuildScriptReplaysExactly) {
     std::vector<std::string> heard;
     const auto first = runBattle(o, {}, [&](const std::string& l) { heard.push_back(l); });
     ASSERT_TRUE(first.error.empty()) << first.error;
+    EXPECT_EQ(first.errors, std::vector<std::string>{});
     const auto second = runBattle(o);
     EXPECT_EQ(content::battle::formatSummary(o, first), content::battle::formatSummary(o, second));
     EXPECT_EQ(first.stateHash, second.stateHash);
@@ -142,6 +143,7 @@ TEST(BuildScript, TheDefenceOfMapOneKillsWithEveryTowerTypeTheMapAllows) {
     ASSERT_TRUE(args.options.buildScript) << args.error;
     const auto r = runBattle(args.options);
     ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.errors, std::vector<std::string>{});
     EXPECT_TRUE(r.finished);
     // Map 1 allows the machine gun and the rocket launcher.
     ASSERT_TRUE(r.killsByTower.count(101) && r.killsByTower.count(102)) << content::battle::formatKills(r);

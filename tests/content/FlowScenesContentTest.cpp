@@ -12,10 +12,10 @@
 #include "hud/SpriteButton.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/headless.h"
 #include "platform/physics.h"
 #include "platform/runtime.h"
 #include "platform/sprites.h"
-#include "platform/storage.h"
 #include "tests/platform/services_temp_dir.h"
 
 namespace {
@@ -23,7 +23,6 @@ namespace {
 class FlowScenesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rt_.setService(std::make_unique<eng::Storage>(rt_.log(), dir_.path()));
         content::registerGameContent(rt_);
     }
     // Builds a scene without running a frame: every object as authored,
@@ -31,8 +30,14 @@ protected:
     void build(const std::string& name) { rt_.loadSceneNow(name); }
     eng::Node* find(const std::string& name) { return rt_.findByName(name); }
 
+    static eng::HeadlessOptions inFolder(const std::filesystem::path& dir) {
+        eng::HeadlessOptions o;
+        o.dataDir = dir;
+        return o;
+    }
+
     td_test::TempDir dir_;
-    eng::Runtime rt_;
+    eng::HeadlessRuntime rt_{inFolder(dir_.path())};
 };
 
 // Every message a button sends names a handler of a component on its target.

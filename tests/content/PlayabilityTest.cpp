@@ -19,7 +19,7 @@
 #include "content/battle/BuildScript.h"
 #include "content/battle/PlayabilityReport.h"
 #include "platform/headless.h"
-#include "platform/storage.h"
+#include "platform/log.h"
 #include "playerdata/DataManager.h"
 #include "tests/platform/services_temp_dir.h"
 
@@ -58,8 +58,10 @@ TEST_P(EveryDefence, ReadsAndBuildsEveryTowerWhereItMayStand) {
 
     const td_test::TempDir folder;
     {
-        eng::Runtime rt;
-        rt.setService(std::make_unique<eng::Storage>(rt.log(), folder.path()));
+        eng::HeadlessOptions options;
+        options.dataDir = folder.path();
+        options.gatherFrames = false;
+        eng::HeadlessRuntime rt(options);
         content::registerGameContent(rt);
         DataManager* dm = DataManager::FindOrCreate(rt, content::playerDataTemplate());
         ASSERT_NE(dm, nullptr);
@@ -76,6 +78,8 @@ TEST_P(EveryDefence, ReadsAndBuildsEveryTowerWhereItMayStand) {
         ASSERT_EQ(player.lines().size(), builds.steps.size());
         for (const std::string& line : player.lines())
             EXPECT_EQ(line.find("refused"), std::string::npos) << "map " << map << ": " << line;
+        for (const eng::LogEntry& entry : rt.log().entries())
+            EXPECT_NE(entry.level, eng::LogLevel::Error) << "map " << map << ": " << entry.text;
     }
 }
 
@@ -92,21 +96,23 @@ TEST(ReferenceDefence, WinsMapsOneAndTwoOnEasy) {
         EXPECT_EQ(row.wavesReached, row.countWaves);
         EXPECT_GT(row.score, 0);
         EXPECT_EQ(row.refusals, 0);
+        EXPECT_TRUE(row.loggedErrors.empty()) << row.loggedErrors.front();
     }
 }
 
 // The table: one row a battle, its columns, and the count of wins.
 TEST(PlayabilityReport, OneRowABattleAndTheWinsOfEachDifficulty) {
     std::vector<content::battle::PlayabilityRow> rows(3);
-    rows[0] = {1, "Easy", true, true, 20, 12242, 15, 15, 16080, 0.4, 1, ""};
-    rows[1] = {1, "Hard", false, true, 0, 826, 12, 15, 15381, 0.3, 0, ""};
-    rows[2] = {2, "Easy", false, false, 0, 0, 0, 0, 0, 0.0, 0, "cannot read the build script \"x\""};
+    rows[0] = {1, "Easy", true, true, 20, 12242, 15, 15, 16080, 0.4, 1, {}, ""};
+    rows[1] = {1, "Hard", false, true, 0, 826, 12, 15, 15381, 0.3, 0, {"a", "b"}, ""};
+    rows[2] = {2, "Easy", false, false, 0, 0, 0, 0, 0, 0.0, 0, {}, "cannot read the build script \"x\""};
     const std::string report = content::battle::formatPlayabilityReport(rows, 7);
     EXPECT_NE(report.find("seed 7"), std::string::npos);
     EXPECT_NE(report.find("| 1 | Easy | won | 20 | 12242 | 15 of 15 | 16080 | 10:43 | 0.4 s | 1 command refused |"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("| 1 | Hard | lost | 0 | 826 | 12 of 15 | 15381 | 10:15 | 0.3 s |  |"), std::string::npos)
+    EXPECT_NE(report.find("| 1 | Hard | lost | 0 | 826 | 12 of 15 | 15381 | 10:15 | 0.3 s | 2 errors logged, the first: a |"),
+              std::string::npos)
         << report;
     EXPECT_NE(report.find("| 2 | Easy | error |"), std::string::npos) << report;
     EXPECT_NE(report.find("cannot read the build script"), std::string::npos);

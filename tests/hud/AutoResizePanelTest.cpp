@@ -17,9 +17,9 @@
 #include "platform/physics.h"
 #include "platform/runtime.h"
 #include "platform/sprites.h"
-#include "platform/storage.h"
 #include "playerdata/DataManager.h"
 #include "playerdata/VornAdsHelper.h"
+#include "tests/platform/callback_errors.h"
 #include "tests/platform/services_temp_dir.h"
 
 namespace {
@@ -27,6 +27,7 @@ namespace {
 class HudLayoutTest : public ::testing::Test {
 protected:
     void TearDown() override {
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         driver_.reset();
         rt_.reset();
     }
@@ -35,10 +36,12 @@ protected:
     // scene's rewarded-advert object counts its advert as loaded, without
     // it the scene has no such object.
     void load(int width, int height, bool advert = false) {
-        driver_.reset();
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_.path()));
-        rt_->service<eng::Application>().setScreenSize(width, height);
+        TearDown();
+        eng::HeadlessOptions options;
+        options.dataDir = dir_.path();
+        options.screenWidth = width;
+        options.screenHeight = height;
+        rt_ = std::make_unique<eng::HeadlessRuntime>(options);
         content::registerGameContent(*rt_);
         ASSERT_NE(DataManager::FindOrCreate(*rt_, content::playerDataTemplate()), nullptr);
         rt_->registerScene("Battle", [advert](eng::Runtime& rt) {
@@ -63,7 +66,7 @@ protected:
     eng::Vec3 textScale(const char* name) { return rt_->findByName(name)->getComponent<eng::TextMesh>()->scale(); }
 
     td_test::TempDir dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
     AutoResizePanel* layout_ = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "platform/sprites.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
+#include "tests/platform/callback_errors.h"
 
 namespace hudtest {
 
@@ -71,7 +72,7 @@ public:
 
 private:
     void record(const char* name, eng::Node* arg) {
-        got.push_back({name, time().frameCount(), arg, runtime().service<eng::Audio>().playCount("pressed")});
+        got.push_back({name, time().frameCount(), arg, runtime().service<eng::HeadlessBackend>().audio().playCount("pressed")});
     }
 };
 
@@ -88,8 +89,9 @@ protected:
 
     void SetUp() override {
         dir_ = makeTempDir("hud");
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_));
+        eng::HeadlessOptions options;
+        options.dataDir = dir_;
+        rt_ = std::make_unique<eng::HeadlessRuntime>(options);
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_);
         collection_ = std::make_shared<eng::SpriteCollection>(
             "hud", std::vector<eng::SpriteDefinition>{{"button_down", {2, 1}},
@@ -99,6 +101,7 @@ protected:
                                                       {"sound_off_up", {2, 1}}});
     }
     void TearDown() override {
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         driver_.reset();
         rt_.reset();
         std::error_code ec;
@@ -115,7 +118,7 @@ protected:
 
     eng::Runtime& rt() { return *rt_; }
     eng::Input& input() { return rt_->service<eng::Input>(); }
-    eng::Audio& audio() { return rt_->service<eng::Audio>(); }
+    eng::HeadlessAudio& audio() { return rt_->headless().audio(); }
     void step(int frames = 1) { driver_->run(frames); }
     std::int64_t frame() const { return rt_->time().frameCount(); }
 
@@ -173,7 +176,7 @@ protected:
     const std::string& shown() const { return button_->sprite->spriteName(); }
     std::vector<std::string> sounds() const {
         std::vector<std::string> out;
-        for (const eng::AudioPlay& p : rt_->service<eng::Audio>().plays()) out.push_back(p.clip);
+        for (const eng::AudioPlay& p : rt_->headless().audio().plays()) out.push_back(p.clip);
         return out;
     }
 
@@ -187,7 +190,7 @@ protected:
     }
 
     std::filesystem::path dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
     std::shared_ptr<eng::SpriteCollection> collection_;
     Recorder* target_ = nullptr;

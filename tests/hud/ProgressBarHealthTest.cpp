@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "hud/ProgressBarHealth.h"
 #include "platform/headless.h"
 #include "platform/runtime.h"
 #include "platform/sprites.h"
+#include "tests/platform/callback_errors.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ protected:
         driver_.step();
         barNode_->setActive(false);  // hidden until the first hit, as the unit does
     }
+    void TearDown() override { td_test::expectNoCallbackErrors(rt_.log()); }
 
     // What the unit does on a hit that leaves `fraction` of its health.
     void hit(float fraction) {
@@ -36,7 +40,7 @@ protected:
         barNode_->sendMessage("ShowProgress");
     }
 
-    eng::Runtime rt_;
+    eng::HeadlessRuntime rt_;
     eng::HeadlessDriver driver_{rt_};
     eng::Node* unit_ = nullptr;
     eng::Node* barNode_ = nullptr;
@@ -45,7 +49,7 @@ protected:
 };
 
 TEST_F(HealthBarTest, StartsFullAndPlacesItsPictureBeforeItsFirstFrame) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::Node& n = rt.createNode("Bar");
     auto& bar = n.addComponent<ProgressBarHealth>();
     EXPECT_FLOAT_EQ(bar.progress, 1.0f);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "hud/AspectRatio.h"
 #include "hud/HealthBars.h"
 #include "hud/HudPanelScripts.h"
@@ -13,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/sprites.h"
+#include "tests/platform/callback_errors.h"
 
 TEST(AspectRatio, ReducesScreenSizesToSmallWholeNumbers) {
     struct Case {
@@ -44,6 +48,7 @@ namespace {
 
 class ScriptTest : public ::testing::Test {
 protected:
+    void TearDown() override { td_test::expectNoCallbackErrors(rt.log()); }
     eng::Camera& mainCamera(float size = 5.0f) {
         eng::Node& n = rt.createNode("Main Camera");
         n.setTag("MainCamera");
@@ -52,7 +57,7 @@ protected:
         c.setOrthographicSize(size);
         return c;
     }
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver{rt};
 };
 
@@ -162,7 +167,7 @@ TEST_F(ScriptTest, HealthBarRowsAreDrawnInTheGuiPass) {
     bar.healthBarManagerPrefab = managerTemplate;
     driver.step();
     driver.step();
-    const auto& draws = rt.service<eng::Drawing>().guiDraws();
+    const auto& draws = rt.headless().drawing().guiDraws();
     ASSERT_EQ(draws.size(), 4u);  // a border and a fill per row
     EXPECT_EQ(draws[1].color, (eng::Color{0.0f, 1.0f, 0.0f, 0.6f}));
     EXPECT_FLOAT_EQ(draws[1].rect.width, draws[0].rect.width - 2.0f);  // the first row reads 1

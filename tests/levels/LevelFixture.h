@@ -13,9 +13,11 @@
 
 #include "battle/LevelData.h"
 #include "content/PlayerDataTemplate.h"
+#include "platform/headless.h"
 #include "platform/runtime.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
+#include "tests/platform/callback_errors.h"
 
 using SpawnEntry = std::tuple<int, int, int>;  // type, interval, count
 
@@ -45,10 +47,12 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "levels-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_));
+        eng::HeadlessOptions options;
+        options.dataDir = dir_;
+        rt_ = std::make_unique<eng::HeadlessRuntime>(options);
     }
     void TearDown() override {
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         rt_.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -71,5 +75,5 @@ protected:
 
 private:
     std::filesystem::path dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
 };

@@ -103,7 +103,7 @@ struct AdvertUser : eng::Component {
 };
 
 TEST(Ads, AnAnswerDueAfterItsComponentsObjectIsDestroyedIsDropped) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver(rt);
     auto& ads = rt.setService(std::make_unique<eng::Ads>(rt.log(), true));
     ads.initialize("1", false, {});

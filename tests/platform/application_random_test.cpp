@@ -15,7 +15,7 @@
 namespace {
 
 TEST(ApplicationTest, HeadlessScreenAndForwardsToTheRuntime) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     auto& app = rt.service<eng::Application>();
     EXPECT_EQ(app.screenWidth(), 1024);
     EXPECT_EQ(app.screenHeight(), 768);
@@ -34,7 +34,7 @@ TEST(ApplicationTest, HeadlessScreenAndForwardsToTheRuntime) {
 }
 
 TEST(ApplicationTest, OnlyWebAddressesAreOpened) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     auto& app = rt.service<eng::Application>();
     struct Case {
         const char* url;
@@ -55,7 +55,7 @@ TEST(ApplicationTest, OnlyWebAddressesAreOpened) {
         {"ftp://example.com", false},
     };
     for (const Case& c : cases) EXPECT_EQ(app.openURL(c.url), c.opened) << c.url;
-    EXPECT_EQ(app.openedUrls(),
+    EXPECT_EQ(rt.headless().application().openedUrls(),
               (std::vector<std::string>{"https://www.example.com/game", "http://example.com",
                                         "HTTPS://Example.COM:8443/a?b=c#d"}));
     EXPECT_TRUE(rt.log().contains("javascript:alert(1)"));
@@ -67,14 +67,14 @@ TEST(ApplicationTest, DeviceIdentifierStaysTheSameAcrossRuns) {
     std::filesystem::remove_all(dir);
     std::string first;
     {
-        eng::Runtime rt;
+        eng::HeadlessRuntime rt;
         rt.service<eng::Storage>().setDataDir(dir);
         first = rt.service<eng::Application>().deviceUniqueIdentifier();
     }
     EXPECT_EQ(first.size(), 32u);
     EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
     {
-        eng::Runtime rt;
+        eng::HeadlessRuntime rt;
         rt.service<eng::Storage>().setDataDir(dir);
         EXPECT_EQ(rt.service<eng::Application>().deviceUniqueIdentifier(), first);
     }
@@ -135,7 +135,7 @@ TEST(RandomTest, ScriptedSourceCanBeInstalled) {
     struct Scripted : eng::Random {
         int rangeInt(int min, int) override { return min; }
     };
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     rt.setService<eng::Random>(std::make_unique<Scripted>());
     EXPECT_EQ(rt.service<eng::Random>().rangeInt(3, 10), 3);
 }

@@ -9,7 +9,7 @@ namespace {
 
 class AudioTest : public ::testing::Test {
 protected:
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver{rt, 50};  // 20 ms frames
     eng::AudioSource& src = rt.createNode("SoundChild").addComponent<eng::AudioSource>();
     eng::AudioClipRef boom = eng::makeClip("SOUND_EXPLOSION_03", 0.5f);
@@ -24,7 +24,7 @@ TEST_F(AudioTest, ClipStopsAfterItsLengthAndPlaysAreRecorded) {
     driver.run(1);   // 0.5 s
     EXPECT_FALSE(src.isPlaying());
 
-    const auto& audio = rt.service<eng::Audio>();
+    const auto& audio = rt.headless().audio();
     ASSERT_EQ(audio.plays().size(), 1u);
     EXPECT_EQ(audio.plays()[0].clip, "SOUND_EXPLOSION_03");
     EXPECT_EQ(audio.plays()[0].source, "SoundChild");
@@ -54,7 +54,7 @@ TEST_F(AudioTest, LoopingOneShotsAndStop) {
     EXPECT_EQ(src.clip()->name, "SOUND_TOWER_FIRE") << "a one-shot leaves the clip as it was";
     driver.run(5);
     EXPECT_FALSE(src.isPlaying());
-    const auto& plays = rt.service<eng::Audio>().plays();
+    const auto& plays = rt.headless().audio().plays();
     EXPECT_TRUE(plays.back().oneShot);
     EXPECT_FLOAT_EQ(plays.back().volume, 0.5f);
 
@@ -62,7 +62,7 @@ TEST_F(AudioTest, LoopingOneShotsAndStop) {
     src.play();
     src.playOneShot(nullptr);
     EXPECT_FALSE(src.isPlaying()) << "no clip, no sound";
-    EXPECT_EQ(rt.service<eng::Audio>().plays().size(), 2u);
+    EXPECT_EQ(rt.headless().audio().plays().size(), 2u);
 }
 
 TEST_F(AudioTest, DeactivatedObjectFallsSilentAndPlayOnStartIsOffByDefault) {
@@ -83,7 +83,7 @@ TEST_F(AudioTest, DeactivatedObjectFallsSilentAndPlayOnStartIsOffByDefault) {
 }
 
 TEST(ParticlesTest, PlayStopLifetimeAndDuration) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver(rt, 50);
     auto& smoke = rt.createNode("Smoke").addComponent<eng::ParticleSystem>();
     EXPECT_FALSE(smoke.isPlaying());
@@ -108,7 +108,7 @@ TEST(ParticlesTest, PlayStopLifetimeAndDuration) {
 }
 
 TEST(ExplosionEffectTest, ExplodesWithItsSizeAndStopsAfterItsDuration) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver(rt, 50);
     auto& fx = rt.createNode("ExplosionUnit").addComponent<eng::ExplosionEffect>();
     fx.setSize(fx.size() * 0.9f);

@@ -1,15 +1,15 @@
-#include "platform/capture.h"
+#include "platform/headless_services.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(ScreenCapture, HeadlessShotIsTheFrameOnAPlainBackgroundAtScreenSize) {
-    eng::ScreenCapture cap;
+    eng::HeadlessScreenCapture cap;
     const eng::Image plain = cap.capture();
     EXPECT_EQ(plain.width, eng::ScreenCapture::kDefaultWidth);
     EXPECT_EQ(plain.height, eng::ScreenCapture::kDefaultHeight);
-    EXPECT_EQ(plain.at(10, 10), eng::ScreenCapture::kDefaultFill);
+    EXPECT_EQ(plain.at(10, 10), eng::HeadlessScreenCapture::kDefaultFill);
 
     eng::Image frame(2, 2, {1, 2, 3, 0});
     frame.at(1, 1) = {9, 9, 9, 9};

@@ -25,12 +25,12 @@ public:
 };
 
 TEST(DrawingTest, RecordsTheLastFrameWithColoursClamped) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver(rt);
     auto& overlay = rt.createNode("Overlay").addComponent<Overlay>();
     overlay.alpha = -0.05f;  // a fade that overshot
     driver.step();
-    const auto& draw = rt.service<eng::Drawing>();
+    const auto& draw = rt.headless().drawing();
     ASSERT_EQ(draw.guiDraws().size(), 1u);
     EXPECT_EQ(draw.guiDraws()[0].rect, (eng::GuiRect{10, 20, 50, 5}));
     EXPECT_EQ(draw.guiDraws()[0].texture, "bar");
@@ -49,7 +49,7 @@ TEST(DrawingTest, RecordsTheLastFrameWithColoursClamped) {
 }
 
 TEST(DrawingTest, FirstRendererInChildrenCarriesTheFadeColour) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::Node& cover = rt.createNode("FadeCover");
     eng::Node& quad = rt.createNode("Quad", &cover);
     rt.createNode("Other", &cover).addComponent<eng::MeshRenderer>();
@@ -63,7 +63,7 @@ TEST(DrawingTest, FirstRendererInChildrenCarriesTheFadeColour) {
 }
 
 TEST(DrawingTest, LineRendererPointsInOwnOrWorldSpace) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::Node& tower = rt.createNode("Tower");
     tower.setPosition({10, 5, 0});
     auto& ring = rt.createNode("Ring", &tower).addComponent<eng::LineRenderer>();
@@ -80,7 +80,7 @@ TEST(DrawingTest, LineRendererPointsInOwnOrWorldSpace) {
 }
 
 TEST(DrawingTest, SpriteBoundsFollowSpriteScaleAndTransform) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     auto sheet = std::make_shared<eng::SpriteCollection>(
         "u", std::vector<eng::SpriteDefinition>{{"body", {2.0f, 1.0f}}});
     eng::Node& unit = rt.createNode("Unit");

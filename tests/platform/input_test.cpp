@@ -15,7 +15,7 @@ using eng::Vec2;
 
 class InputTest : public ::testing::Test {
 protected:
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver{rt};
     Input& in = rt.service<Input>();
 };

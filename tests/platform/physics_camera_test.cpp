@@ -18,7 +18,7 @@ using eng::Vec3;
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
 
     BoxCollider& box(const char* name, Vec3 pos, Vec3 size, const char* tag = "Untagged") {
         eng::Node& n = rt.createNode(name);
@@ -138,7 +138,7 @@ TEST_F(PhysicsTest, NewColliderTakesTheShownSpriteSize) {
 
 class CameraTest : public ::testing::Test {
 protected:
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::Camera* cam = nullptr;
     void SetUp() override {
         rt.service<eng::Application>().setScreenSize(1600, 900);

@@ -90,6 +90,24 @@ TEST(Prefs, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(prefs.getInt("isM", 1), 0);
 }
 
+// A store whose rows are out of key order passes SQLite's quick check; a
+// saved value then went in beside the old one and the old one read back.
+TEST(Prefs, AStoreWithRowsOutOfKeyOrderIsMovedAsideAndSavesHold) {
+    td_test::TempDir tmp;
+    const auto file = tmp / "prefs.sqlite";
+    std::filesystem::copy_file(std::filesystem::path(TD_SOURCE_DIR) / "fuzz/corpus/prefs_file/rows_out_of_key_order", file);
+    eng::Log log;
+    {
+        eng::Prefs prefs(log, file);
+        EXPECT_TRUE(log.contains("moved aside as prefs.sqlite.corrupt-1"));
+        EXPECT_EQ(prefs.size(), 0u);
+        prefs.setInt("lScH20", 4321);
+        EXPECT_TRUE(prefs.save());
+    }
+    eng::Prefs again(log, file);
+    EXPECT_EQ(again.getInt("lScH20", -1), 4321);
+}
+
 TEST(Prefs, ADatabaseOfAnotherShapeIsMovedAside) {
     td_test::TempDir tmp;
     const auto file = tmp / "prefs.sqlite";

@@ -44,7 +44,7 @@ Journal only(const Journal& j, const std::string& label) {
 }
 
 struct LifecycleTest : ::testing::Test {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver{rt, 25};  // one fixed step (0.04 s) per frame
     Journal journal;
     void SetUp() override { rt.time().setFixedDeltaTime(0.04f); }
@@ -178,7 +178,7 @@ public:
 };
 
 TEST(Messages, ReachEveryAnsweringComponentWithTheirArgument) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::Node& target = rt.createNode("target");
     auto& first = target.addComponent<Listener>();
     auto& second = target.addComponent<Listener>();
@@ -203,7 +203,7 @@ TEST(Messages, ReachEveryAnsweringComponentWithTheirArgument) {
 }
 
 TEST(Messages, UnansweredAndMismatchedMessagesAreLoggedOnlyWhenRequired) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::Node& target = rt.createNode("Engine");
     auto& l = target.addComponent<Listener>();
 

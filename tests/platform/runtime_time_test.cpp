@@ -27,7 +27,7 @@ TEST(FixedSteps, GameTimeOwesStepsAtTheTimeScale) {
     };
     const Case cases[] = {{1.0f, 60, 25}, {4.0f, 60, 100}, {0.0f, 60, 0}, {1.0f, 50, 25}, {4.0f, 25, 100}};
     for (const Case& c : cases) {
-        eng::Runtime rt;
+        eng::HeadlessRuntime rt;
         rt.time().setFixedDeltaTime(0.04f);
         rt.time().setTimeScale(c.scale);
         auto& counter = rt.createNode("n").addComponent<StepCounter>();
@@ -39,7 +39,7 @@ TEST(FixedSteps, GameTimeOwesStepsAtTheTimeScale) {
 }
 
 TEST(FixedSteps, StepsComeBeforeTheFrameAndALongHitchIsCapped) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     rt.time().setFixedDeltaTime(0.04f);
     auto& counter = rt.createNode("n").addComponent<StepCounter>();
     rt.frame(39999);
@@ -53,7 +53,7 @@ TEST(FixedSteps, StepsComeBeforeTheFrameAndALongHitchIsCapped) {
 }
 
 TEST(FixedSteps, DriversRunStepsAndFramesSeparately) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     rt.time().setFixedDeltaTime(0.04f);
     auto& counter = rt.createNode("n").addComponent<StepCounter>();
     eng::HeadlessDriver driver(rt, 10);
@@ -68,7 +68,7 @@ TEST(FixedSteps, DriversRunStepsAndFramesSeparately) {
 }
 
 TEST(Clock, TimeScaleSurvivesSceneLoadsAndLevelTimeRestarts) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     rt.registerScene("A", [](eng::Runtime&) {});
     rt.registerScene("B", [](eng::Runtime&) {});
     rt.loadSceneNow("A");
@@ -124,7 +124,7 @@ struct Waiter : eng::Component {
 };
 
 TEST(Routines, ScaledWaitsStallAtTimeScaleZeroWhileRealWaitsGoOn) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver(rt, 10);
     auto& w = rt.createNode("w").addComponent<Waiter>();
     rt.time().setTimeScale(0.0f);
@@ -141,7 +141,7 @@ TEST(Routines, ScaledWaitsStallAtTimeScaleZeroWhileRealWaitsGoOn) {
 }
 
 TEST(Routines, DeactivatingOrDestroyingEndsThemButDisablingDoesNot) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver(rt, 60);
     std::vector<std::string> log;
     eng::Node& n = rt.createNode("w");
@@ -164,7 +164,7 @@ TEST(Routines, DeactivatingOrDestroyingEndsThemButDisablingDoesNot) {
 }
 
 TEST(Routines, StopOneOrAllAndWaitForAnInnerRoutine) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver(rt, 60);
     auto& w = rt.createNode("w").addComponent<Waiter>();
     const eng::RoutineId ticker = w.startRoutine(w.Ticker());
@@ -200,7 +200,7 @@ struct Fade : eng::Component {
 };
 
 TEST(Routines, EndOfFrameWaitsResumeAfterDrawingOfTheSameFrame) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver(rt, 60);
     auto& f = rt.createNode("cover").addComponent<Fade>();
     struct Starter : eng::Component {
@@ -221,7 +221,7 @@ TEST(Routines, EndOfFrameWaitsResumeAfterDrawingOfTheSameFrame) {
 // --- Destruction -----------------------------------------------------------
 
 TEST(Destroy, LookupsStopAtTheRequestAndReferencesGoAtTheEndOfTheFrame) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver(rt, 60);
     eng::Node& arrow = rt.createNode("arrow");
     arrow.setTag("CursorPath");
@@ -254,7 +254,7 @@ TEST(Destroy, LookupsStopAtTheRequestAndReferencesGoAtTheEndOfTheFrame) {
 }
 
 TEST(Destroy, DelayedDestroyCountsGameTime) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver(rt, 10);
     eng::Node& smoke = rt.createNode("smoke");
     smoke.setTag("SpriteEffect");
@@ -287,7 +287,7 @@ TEST(Destroy, DestroyingDuringIterationIsSafe) {
             runtime().destroy(runtime().createNode("late"));
         }
     };
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver(rt, 60);
     int destroyed = 0;
     auto& k = rt.createNode("killer").addComponent<Killer>();
@@ -305,7 +305,7 @@ TEST(Destroy, DestroyingDuringIterationIsSafe) {
 // --- Scenes ----------------------------------------------------------------
 
 TEST(Scenes, ALoadDestroysTheOldSceneButKeepsSurvivors) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver(rt, 60);
     eng::NodeRef keeper, local;
     rt.registerScene("MenuScene", [&](eng::Runtime& r) {
@@ -332,7 +332,7 @@ TEST(Scenes, ALoadDestroysTheOldSceneButKeepsSurvivors) {
 }
 
 TEST(Scenes, BackgroundLoadClimbsToNinetyPercentAndWaitsForTheGate) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver(rt, 60);
     rt.registerScene("LoadScene", [](eng::Runtime&) {});
     rt.registerScene("GameScene Level 1", [](eng::Runtime& r) { r.createNode("Engine").setTag("Engine"); });
@@ -370,7 +370,7 @@ TEST(Vectors, ZeroNormalisesToZero) {
 }
 
 TEST(Transforms, ParentingKeepsTheWorldPlaceAndRotationComposes) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::Node& parent = rt.createNode("p");
     parent.setPosition({10, 0, 0});
     parent.setRotation(eng::Quat::fromEulerZ(90));
@@ -388,7 +388,7 @@ TEST(Transforms, ParentingKeepsTheWorldPlaceAndRotationComposes) {
 }
 
 TEST(Log, DebugBreakIsLoggedAndTheGameGoesOn) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     rt.debugBreak();
     EXPECT_TRUE(rt.log().contains("debugger break"));
 }

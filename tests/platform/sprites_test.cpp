@@ -30,7 +30,7 @@ std::shared_ptr<eng::AnimationLibrary> clips() {
 }
 
 TEST(SpriteTest, NamesToIdsAndUnknownNamesAreHarmless) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     auto& s = rt.createNode("Turret").addComponent<eng::Sprite>(sheet(), "tower1_upgrade0");
     EXPECT_EQ(s.idOf("tower1_upgrade1"), 1);
     EXPECT_EQ(s.idOf("0"), -1);
@@ -50,7 +50,7 @@ TEST(SpriteTest, NamesToIdsAndUnknownNamesAreHarmless) {
 
 class AnimationTest : public ::testing::Test {
 protected:
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     eng::HeadlessDriver driver{rt, 60};
     AnimatedSprite& sprite = rt.createNode("Effect").addComponent<AnimatedSprite>(sheet(), clips(), "SPARK");
 };
@@ -120,7 +120,7 @@ TEST_F(AnimationTest, LoopingClipWrapsAndUnknownClipChangesNothing) {
 }
 
 TEST(TextMeshTest, ChangesShowOnlyAfterCommit) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     auto& label = rt.createNode("labelUpgradeStatus").addComponent<eng::TextMesh>("start");
     EXPECT_EQ(label.text(), "start") << "what the scene set shows from creation";
 
@@ -140,7 +140,7 @@ TEST(TextMeshTest, ChangesShowOnlyAfterCommit) {
 }
 
 TEST(TextMeshTest, MaximumLengthCutsWhatIsShown) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     auto& award = rt.createNode("Award").addComponent<eng::TextMesh>();
     award.setMaxChars(10);
     award.setText("12345678901234");

@@ -92,6 +92,7 @@ TEST(Storage, FolderFromTheEnvironment) {
 
 #include "platform/analytics.h"
 #include "platform/gameservices.h"
+#include "platform/headless.h"
 #include "platform/prefs.h"
 
 namespace {
@@ -99,16 +100,58 @@ namespace {
 TEST(Storage, TheDefaultServicesKeepTheirFilesInTheDataFolderSetByTheTest) {
     td_test::TempDir tmp;
     {
-        eng::Runtime rt;
+        eng::HeadlessRuntime rt;
         rt.setService(std::make_unique<eng::Storage>(rt.log(), tmp / "data"));
         auto& prefs = rt.service<eng::Prefs>();
         prefs.setInt("clvl", 3);
         EXPECT_TRUE(prefs.save());
         EXPECT_TRUE(rt.service<eng::Analytics>().start("k"));
-        rt.service<eng::GameServices>();
+        // The stores open their files when first used, never before.
+        EXPECT_FALSE(std::filesystem::exists(tmp / "data" / "gameservices.sqlite"));
+        EXPECT_EQ(rt.service<eng::GameServices>().savedGameVersions("Game_Settings"), 0);
     }
     for (const char* name : {"prefs.sqlite", "analytics.jsonl", "gameservices.sqlite"})
         EXPECT_TRUE(std::filesystem::exists(tmp / "data" / name)) << name;
+}
+
+}  // namespace
+
+#include <sys/wait.h>
+
+namespace {
+
+// A process killed in the middle of an atomic write leaves its temporary
+// file behind; the next run that opens the data folder removes those whose
+// writer is gone, and nothing else.
+TEST(Storage, StaleTemporaryFilesOfOursAreRemovedWhenTheFolderIsOpened) {
+    td_test::TempDir tmp;
+    const auto dir = tmp / "data";
+    std::filesystem::create_directories(dir);
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);  // a writer that no longer runs
+    const std::string deadPid = std::to_string(gone);
+    const std::string livePid = std::to_string(getppid());
+    const std::vector<std::string> stale = {".prefs.sqlite.tmp-" + deadPid + "-0", ".byteGrid.bin.tmp-" + deadPid + "-17"};
+    const std::vector<std::string> kept = {".byteGrid.bin.tmp-" + livePid + "-3",  // a writer still running
+                                           "byteGrid.bin", ".hidden.tmp-notapid-1", ".x.tmp-12", "notes.tmp-1-2",
+                                           ".a.tmp-" + deadPid + "-1x"};
+    for (const auto& name : stale) std::ofstream(dir / name) << "half";
+    for (const auto& name : kept) std::ofstream(dir / name) << "keep";
+    std::filesystem::create_directories(dir / (".folder.tmp-" + deadPid + "-0"));
+
+    eng::Log log;
+    eng::Storage storage(log, dir);
+    ASSERT_TRUE(storage.ensureDataDir());
+    for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(dir / (".folder.tmp-" + deadPid + "-0"))) << "only files are removed";
+    EXPECT_TRUE(log.contains("2 temporary files"));
+
+    // A write of our own in between is not touched on the next open.
+    ASSERT_TRUE(storage.writeFile("byteGrid.bin", std::string_view("new")));
+    EXPECT_EQ(slurp(dir / "byteGrid.bin"), "new");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ protected:
     }
     void installServices() {
         gs_ = &rt().setService(std::make_unique<eng::GameServices>(rt().log(), std::filesystem::path()));
-        capture_ = &rt().service<eng::ScreenCapture>();
+        capture_ = &rt().headless().capture();
     }
     // Creates the object and runs its first frames; sign-in is on by default.
     DataManager& signedIn() {
@@ -48,7 +48,7 @@ protected:
     }
 
     eng::GameServices* gs_ = nullptr;
-    eng::ScreenCapture* capture_ = nullptr;
+    eng::HeadlessScreenCapture* capture_ = nullptr;
 };
 
 }  // namespace

@@ -56,7 +56,7 @@ void expectStamped(const DataManager& dm, int g) {
 // ever. It reports -g on `fd` as it begins saving generation g, and g once
 // SaveUserData has returned.
 [[noreturn]] void savingGame(const std::filesystem::path& dir, int fd) {
-    eng::Runtime rt;
+    eng::HeadlessRuntime rt;
     rt.setService(std::make_unique<eng::Storage>(rt.log(), dir));
     DataManager* dm = DataManager::FindOrCreate(rt, content::playerDataTemplate());
     if (!dm) _exit(2);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/PlayerDataTemplate.h"
 #include "platform/gameservices.h"
@@ -17,6 +18,7 @@
 #include "platform/runtime.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
+#include "tests/platform/callback_errors.h"
 
 inline std::filesystem::path makeTempDir(const char* stem) {
     std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
@@ -31,6 +33,7 @@ protected:
         startRun();
     }
     void TearDown() override {
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         driver_.reset();
         rt_.reset();
         std::error_code ec;
@@ -41,8 +44,9 @@ protected:
     void startRun() {
         driver_.reset();
         rt_.reset();
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_));
+        eng::HeadlessOptions options;
+        options.dataDir = dir_;
+        rt_ = std::make_unique<eng::HeadlessRuntime>(options);
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_);
     }
 
@@ -52,13 +56,13 @@ protected:
         return *dm;
     }
 
-    eng::Runtime& rt() { return *rt_; }
+    eng::HeadlessRuntime& rt() { return *rt_; }
     eng::HeadlessDriver& driver() { return *driver_; }
     eng::Prefs& prefs() { return rt_->service<eng::Prefs>(); }
     eng::GameServices& services() { return rt_->service<eng::GameServices>(); }
     std::filesystem::path prefsFile() const { return dir_ / eng::Prefs::kFileName; }
 
     std::filesystem::path dir_;
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
 };

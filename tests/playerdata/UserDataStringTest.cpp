@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "playerdata/TextRecord.h"
 #include "tests/playerdata/PlayerDataFixture.h"
 
 namespace {
@@ -144,7 +145,14 @@ TEST_F(PlayerDataTest, UserDataStringOfUnexpectedShapeChangesOnlyWhatParses) {
         {"difficulty inf", "6|True|-inf|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.7f); }},
         {"difficulty too large", "6|True|1e99|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.7f); }},
         {"difficulty with a comma", "6|True|0,9|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.7f); }},
-        {"difficulty matching none", "6|True|0.75|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.75f); }},
+        // Only the game's three values are taken: these would make enemies
+        // harmless or unbeatable, or (written back as "1e-05") break the
+        // string at its "-" on the next cloud save.
+        {"difficulty matching none", "6|True|0.75|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.7f); }},
+        {"difficulty 0", "6|True|0|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.7f); }},
+        {"difficulty tiny", "6|True|0.00001|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.7f); }},
+        {"difficulty huge", "6|True|3e38|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.7f); }},
+        {"difficulty hard taken", "6|True|0.9|True|True|2|True|-", [](DataManager& d) { EXPECT_EQ(d.levelDifficultyValue, 0.9f); }},
         {"bytes that are no text", std::string(kNotText, sizeof kNotText - 1),
          [](DataManager& d) {
              EXPECT_EQ(d.levelDifficultyValue, 0.4f);
@@ -173,4 +181,57 @@ TEST_F(PlayerDataTest, UserDataStringIsNeverStoredAndRejectedValuesAreLogged) {
 
     dm.UserDataFromString(std::string(DataManager::kMaxUserDataLength + 1, '-'));
     EXPECT_TRUE(rt().log().contains("refused"));
+}
+
+// A tiny difficulty once came back as "1e-05", whose "-" is the string's own
+// separator: the next load reset the difficulty, the level and every array.
+TEST_F(PlayerDataTest, AnyDifficultyWrittenLeavesTheStringWholeAndOnlyTheGamesThreeAreRead) {
+    const std::string body = numbers(21, 100) + repeat("_" + numbers(21, 200), 6);
+    for (const float difficulty : {0.00001f, 1e-30f, 1.4e-45f, 0.0f, 0.75f, 1500.0f, 3.4e38f}) {
+        SCOPED_TRACE(difficulty);
+        startRun();
+        DataManager& first = dataManager();
+        first.UserDataFromString("6|True|0.7|False|True|9|True|-" + body);
+        first.levelDifficultyValue = difficulty;
+        const std::string saved = first.UserDataToString();
+        EXPECT_EQ(saved.find('-'), saved.find("-100|")) << "the only \"-\" is the separator: " << saved.substr(0, 80);
+
+        // Whatever difficulty the writer held, the reader takes the rest of
+        // the string whole; it keeps its own difficulty unless the string's
+        // is one of the game's three.
+        DataManager& second = rt().createNode("Second").addComponent<DataManager>();
+        const float own = second.levelDifficultyValue;
+        second.UserDataFromString(saved);
+        EXPECT_EQ(second.levelDifficultyValue, own);
+        EXPECT_EQ(second.currentlevel, 9);
+        EXPECT_EQ(second.levelState[0], 100);
+        EXPECT_EQ(second.levelHealthHard[20], 220);
+        second.levelDifficultyValue = difficulty;
+        EXPECT_EQ(second.UserDataToString(), saved);
+    }
+    // A tiny difficulty in a cloud string is refused, and nothing after it is lost.
+    startRun();
+    DataManager& dm = dataManager();
+    dm.UserDataFromString("6|True|0.00001|False|True|9|True|-" + body);
+    EXPECT_EQ(dm.levelDifficultyValue, 0.7f);
+    EXPECT_EQ(dm.currentlevel, 9);
+    EXPECT_EQ(dm.levelHealthHard[20], 220);
+}
+
+// A negative difficulty has no form without the "-": none comes from a
+// cloud string, and one set otherwise leaves its field empty, so the rest of
+// the string stays whole and a reader keeps its own difficulty.
+TEST_F(PlayerDataTest, ANegativeDifficultyIsNeitherTakenNorWrittenIntoTheString) {
+    DataManager& dm = dataManager();
+    dm.levelDifficultyValue = -0.4f;
+    dm.currentlevel = 5;
+    const std::string saved = dm.UserDataToString();
+    EXPECT_EQ(saved.substr(0, 18), "6|False||True|True");
+    DataManager& other = rt().createNode("Other").addComponent<DataManager>();
+    other.UserDataFromString(saved);
+    EXPECT_EQ(other.levelDifficultyValue, 0.7f);
+    EXPECT_EQ(other.currentlevel, 5);
+
+    dm.levelDifficultyValue = -0.0f;
+    EXPECT_EQ(dm.UserDataToString().substr(0, 12), "6|False|0|Tr");
 }

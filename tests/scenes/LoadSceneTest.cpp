@@ -25,10 +25,11 @@ protected:
         SceneTest::SetUp();
         scriptRandom();
     }
+    // Right after the run is made, before anything exists (a service in
+    // use stays installed).
     void scriptRandom() {
-        auto owned = std::make_unique<ScriptedRandom>();
-        random_ = owned.get();
-        rt().setService<eng::Random>(std::move(owned));
+        random_ = dynamic_cast<ScriptedRandom*>(&rt().setService<eng::Random>(std::make_unique<ScriptedRandom>()));
+        ASSERT_NE(random_, nullptr);
     }
     void restart() {
         startRun();

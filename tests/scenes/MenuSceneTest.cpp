@@ -146,7 +146,7 @@ TEST_F(MenuTest, TheSoundToggleIsHeardTurningSoundOffAndSilentTurningItOn) {
     openMenu();
     menu_->ButtonClick_Options();
     framesUntilSlideEnds();
-    auto& audio = rt().service<eng::Audio>();
+    auto& audio = rt().headless().audio();
     audio.clearPlays();
 
     tap("Sound_Button");

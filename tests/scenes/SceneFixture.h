@@ -27,6 +27,7 @@
 #include "platform/sprites.h"
 #include "platform/storage.h"
 #include "playerdata/DataManager.h"
+#include "tests/platform/callback_errors.h"
 #include "tests/platform/services_temp_dir.h"
 
 namespace scenetest {
@@ -49,17 +50,21 @@ inline constexpr const char* kBattleMarker = "StandInEngine";
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override { startRun(); }
-    void TearDown() override {
+    void TearDown() override { endRun(); }
+
+    // The run ends as the game closes; every callback of it ran to its end.
+    void endRun() {
+        if (rt_) td_test::expectNoCallbackErrors(rt_->log());
         driver_.reset();
         rt_.reset();
     }
 
     // A new run on the same data folder.
     void startRun() {
-        driver_.reset();
-        rt_.reset();
-        rt_ = std::make_unique<eng::Runtime>();
-        rt_->setService(std::make_unique<eng::Storage>(rt_->log(), dir_.path()));
+        endRun();
+        eng::HeadlessOptions options;
+        options.dataDir = dir_.path();
+        rt_ = std::make_unique<eng::HeadlessRuntime>(options);
         rt_->setService(std::make_unique<eng::GameServices>(rt_->log(), std::filesystem::path()));
         driver_ = std::make_unique<eng::HeadlessDriver>(*rt_, 60);
         // The scenes around the battle; a test that needs a battle registers
@@ -77,10 +82,10 @@ protected:
         });
     }
 
-    eng::Runtime& rt() { return *rt_; }
+    eng::HeadlessRuntime& rt() { return *rt_; }
     eng::HeadlessDriver& driver() { return *driver_; }
     eng::Input& input() { return rt_->service<eng::Input>(); }
-    eng::Application& app() { return rt_->service<eng::Application>(); }
+    eng::HeadlessApplication& app() { return rt_->headless().application(); }
     eng::GameServices& services() { return rt_->service<eng::GameServices>(); }
     eng::Prefs& prefs() { return rt_->service<eng::Prefs>(); }
     void step(int frames = 1) { driver_->run(frames); }
@@ -153,7 +158,7 @@ protected:
     }
 
     td_test::TempDir dir_;  // the data folder of every run of the test
-    std::unique_ptr<eng::Runtime> rt_;
+    std::unique_ptr<eng::HeadlessRuntime> rt_;
     std::unique_ptr<eng::HeadlessDriver> driver_;
 };
 

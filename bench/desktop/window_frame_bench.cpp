@@ -1,0 +1,154 @@
+// One frame of a full battle drawn in the window, on SDL's dummy video
+// driver with its software renderer (the slowest way a player's machine
+// draws): the map, 300 units with shadows and health bars, 60 towers with
+// their platforms, splashes and marks, the HUD's bars, buttons and labels.
+// A frame at 60 fps has 16.7 ms; the drawing should take a small part of it.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/desktop/desktop.h"
+#include "platform/drawing.h"
+#include "platform/sprites.h"
+
+namespace {
+
+using eng::Vec3;
+
+std::shared_ptr<eng::SpriteCollection> sheet(const char* name, std::vector<eng::SpriteDefinition> defs) {
+    return std::make_shared<eng::SpriteCollection>(name, std::move(defs));
+}
+
+struct Battle {
+    eng::Runtime rt;
+    eng::desktop::DesktopBackend* desktop = nullptr;
+
+    Battle() {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ::setenv("SDL_RENDER_DRIVER", "software", 0);
+        eng::desktop::DesktopOptions o;
+        o.window.hidden = true;
+        o.sound = false;
+        o.dataDir = std::filesystem::temp_directory_path() / "td_window_frame_bench";
+        o.seed = 3;
+        std::string error;
+        desktop = eng::desktop::DesktopBackend::install(rt, o, error);
+        if (!desktop) {
+            std::fprintf(stderr, "window_frame_bench: %s\n", error.c_str());
+            std::exit(1);
+        }
+        build();
+        for (int i = 0; i < 3; ++i) desktop->frame(16667);  // pictures and labels made
+    }
+
+    void build() {
+        auto map = sheet("map", {{"ground", {64, 48}}});
+        auto units = sheet("units", {{"tank_light01", {1.2f, 1.6f}}, {"tank_heavy01", {1.6f, 2.0f}},
+                                     {"jeep01", {1.0f, 1.4f}}, {"meccha0000", {1.2f, 1.2f}},
+                                     {"air102", {1.8f, 1.8f}}, {"air102_shadow", {1.8f, 1.8f}}, {"bar", {0.1f, 0.01f}},
+                                     {"black1", {2, 2}}});
+        auto towers = sheet("towers", {{"tower1_platform_upgrade1", {2, 2}}, {"tower1_upgrade1", {2, 2}},
+                                       {"tower5_upgrade2_fire", {2, 2}}, {"rocket", {0.6f, 0.25f}}});
+        auto effects = sheet("effects", {{"black_explosion3", {1.5f, 1.5f}}, {"cursor", {1, 1}}});
+        auto hud = sheet("hud", {{"bar_down", {1, 1.8f}}, {"btn_pause", {0.2f, 0.2f}}, {"tower2_icon_active", {0.2f, 0.2f}},
+                                 {"panel_right", {6.8f, 20}}});
+
+        eng::Node& cam = rt.createNode("Main Camera");
+        cam.setTag("MainCamera");
+        cam.setPosition({32, 24, -10});
+        cam.addComponent<eng::Camera>().setOrthographicSize(24);
+        rt.createNode("Map").addComponent<eng::Sprite>(map, "ground");
+        rt.findByName("Map")->setPosition({32, 24, 1});
+
+        const char* bodies[] = {"tank_light01", "tank_heavy01", "jeep01", "meccha0000", "air102"};
+        for (int i = 0; i < 300; ++i) {
+            const float x = 2.0f + static_cast<float>(i % 30) * 2.0f, y = 3.0f + static_cast<float>(i / 30) * 4.2f;
+            const char* body = bodies[i % 5];
+            const bool air = i % 5 == 4;
+            eng::Node& u = rt.createNode("UnitEnemy");
+            u.setPosition({x, y, air ? -7.0f : -1.0f});
+            u.setRotation(eng::Quat::fromEulerZ(static_cast<float>(i * 37 % 360)));
+            u.addComponent<eng::Sprite>(units, body);
+            if (air) {
+                eng::Node& s = rt.createNode("shadow");
+                s.setPosition({x + 0.6f, y - 0.6f, -0.5f});
+                s.addComponent<eng::Sprite>(units, "air102_shadow").setColor({0, 0, 0, 0.4f});
+            }
+            eng::Node& bar = rt.createNode("bar");
+            bar.setPosition({x, y + 1.0f, -9.0f});
+            auto& b = bar.addComponent<eng::Sprite>(units, "bar");
+            b.setScale({10.0f * 0.7f, 10, 10});
+            b.setColor({0.2f, 1, 0.2f, 1});
+        }
+        for (int i = 0; i < 60; ++i) {
+            const float x = 3.0f + static_cast<float>(i % 12) * 5.0f, y = 5.0f + static_cast<float>(i / 12) * 9.0f;
+            rt.createNode("base").addComponent<eng::Sprite>(towers, "tower1_platform_upgrade1");
+            rt.findByName("base")->setPosition({x, y, -2.0f});
+            rt.findByName("base")->setName("base done");
+            eng::Node& t = rt.createNode("turret");
+            t.setPosition({x, y, -3.0f});
+            t.setRotation(eng::Quat::fromEulerZ(static_cast<float>(i * 53 % 360)));
+            t.addComponent<eng::Sprite>(towers, i % 2 ? "tower1_upgrade1" : "tower5_upgrade2_fire");
+        }
+        for (int i = 0; i < 40; ++i) {
+            eng::Node& e = rt.createNode("effect");
+            e.setPosition({static_cast<float>(i % 10) * 6.0f + 3.0f, static_cast<float>(i / 10) * 11.0f + 2.0f, -8.0f});
+            e.addComponent<eng::Sprite>(effects, i % 2 ? "black_explosion3" : "cursor");
+            eng::Node& r = rt.createNode("rocket");
+            r.setPosition({static_cast<float>(i) * 1.5f + 1.0f, 20.0f, -6.0f});
+            r.addComponent<eng::Sprite>(towers, "rocket");
+        }
+
+        eng::Node& hudCam = rt.createNode("Panel Camera");
+        hudCam.setPosition({1000, 0, 0});
+        auto& hc = hudCam.addComponent<eng::Camera>();
+        hc.setOrthographicSize(10);
+        hc.setDepth(1);
+        auto hudSprite = [&](const char* name, Vec3 at, Vec3 scale) {
+            eng::Node& n = rt.createNode(name, &hudCam);
+            n.setLocalPosition(at);
+            n.addComponent<eng::Sprite>(hud, name).setScale(scale);
+        };
+        hudSprite("bar_down", {0, -9, 1.1f}, {26.8f, 1, 1});
+        hudSprite("bar_down", {0, 9, 1.1f}, {26.8f, 1, 1});
+        for (int i = 0; i < 6; ++i) hudSprite("tower2_icon_active", {-11.5f + 2.5f * i, -9, 1}, {10, 10, 10});
+        for (int i = 0; i < 4; ++i) hudSprite("btn_pause", {12.3f - 2.5f * i, -9, 1}, {10, 10, 10});
+        const char* labels[] = {"1250$", "Health 20", "Wave 7/30", "Next wave 12", "00:03:41"};
+        for (int i = 0; i < 5; ++i) {
+            eng::Node& n = rt.createNode("label", &hudCam);
+            n.setLocalPosition({-11.0f + 5.5f * i, 9.0f, 0.5f});
+            auto& t = n.addComponent<eng::TextMesh>(labels[i]);
+            t.setScale({10, 10, 10});
+            t.commit();
+        }
+    }
+};
+
+// The frame drawn and shown; the runtime's own frame work is not counted.
+void BM_WindowFrameOfAFullBattle(benchmark::State& state) {
+    static Battle battle;
+    auto& drawing = battle.desktop->drawing();
+    const eng::RenderFrame& frame = drawing.lastFrame();
+    std::size_t items = 0;
+    for (const auto& pass : frame.cameras) items += pass.items.size();
+    for (auto _ : state) {
+        drawing.renderer().draw(frame);
+        drawing.renderer().show();
+    }
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["draw_calls"] = drawing.renderer().lastDrawCalls();
+}
+BENCHMARK(BM_WindowFrameOfAFullBattle)->Unit(benchmark::kMillisecond);
+
+// A whole frame: the runtime gathers the cameras' lists, then the window draws them.
+void BM_WholeFrameOfAFullBattle(benchmark::State& state) {
+    static Battle battle;
+    for (auto _ : state) battle.desktop->frame(16667);
+}
+BENCHMARK(BM_WholeFrameOfAFullBattle)->Unit(benchmark::kMillisecond);
+
+}  // namespace

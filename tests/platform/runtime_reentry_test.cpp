@@ -1,0 +1,285 @@
+// Calls into the runtime from inside its own passes: scene changes from
+// callbacks and routines, builders that touch objects that already exist,
+// destroy callbacks that make, parent or add more, and message handlers
+// that destroy their target.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+struct Noter : eng::Component {
+    Noter(Journal& j, std::string label) : journal(j), label(std::move(label)) {}
+    Journal& journal;
+    std::string label;
+    void note(const char* what) { journal.push_back(label + "." + what); }
+    void onCreate() override { note("create"); }
+    void onEnable() override { note("enable"); }
+    void onStart() override { note("start"); }
+    void onFrame() override { note("frame"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+};
+
+Journal only(const Journal& j, const std::string& label) {
+    Journal out;
+    for (const auto& e : j)
+        if (e.rfind(label + ".", 0) == 0) out.push_back(e.substr(label.size() + 1));
+    return out;
+}
+
+// --- Scene changes from inside a frame ---------------------------------------
+
+// A scene loaded "at once" from a callback or a routine waits for the end of
+// the frame: the passes walking the old scene's objects finish first.
+TEST(InFrameSceneChange, LoadingAtOnceFromACallbackOrARoutineWaitsForTheEndOfTheFrame) {
+    struct Switcher : eng::Component {
+        bool fromRoutine = false;
+        eng::Routine Later() {
+            co_await eng::WaitNextFrame{};
+            runtime().loadSceneNow("B");
+        }
+        void onStart() override {
+            if (fromRoutine) startRoutine(Later());
+            else runtime().loadSceneNow("B");
+        }
+    };
+    for (bool fromRoutine : {false, true}) {
+        SCOPED_TRACE(fromRoutine ? "from a routine" : "from onStart");
+        eng::HeadlessRuntime rt;
+        eng::HeadlessDriver driver(rt);
+        Journal journal;
+        rt.registerScene("A", [&](eng::Runtime& r) {
+            r.createNode("switcher").addComponent<Switcher>().fromRoutine = fromRoutine;
+            for (int i = 0; i < 20; ++i) r.createNode("a" + std::to_string(i)).addComponent<Noter>(journal, "a" + std::to_string(i));
+        });
+        rt.registerScene("B", [&](eng::Runtime& r) { r.createNode("b").addComponent<Noter>(journal, "b"); });
+        rt.loadSceneNow("A");
+        driver.step();
+        if (fromRoutine) driver.step();
+        EXPECT_EQ(rt.activeSceneName(), "B");
+        EXPECT_EQ(rt.findByName("a19"), nullptr);
+        EXPECT_NE(rt.findByName("b"), nullptr);
+        // The old scene's objects had their whole last frame.
+        EXPECT_EQ(only(journal, "a19"), (fromRoutine ? Journal{"create", "enable", "start", "frame", "frame", "disable", "destroy"}
+                                                     : Journal{"create", "enable", "start", "frame", "disable", "destroy"}));
+    }
+}
+
+// --- Builders and objects that already exist ---------------------------------
+
+struct WithExisting : ::testing::Test {
+    eng::HeadlessRuntime rt;
+    eng::HeadlessDriver driver{rt};
+    Journal journal;
+};
+
+TEST_F(WithExisting, AComponentABuilderAddsToAnOldObjectIsWokenWithTheBuild) {
+    eng::Node& engine = rt.createNode("Engine");  // live before the build
+    eng::Template tpl{"addsToEngine", [&](eng::Runtime& r) -> eng::Node& {
+                          engine.addComponent<Noter>(journal, "added");
+                          eng::Node& n = r.createNode("new");
+                          n.addComponent<Noter>(journal, "new");
+                          return n;
+                      }};
+    rt.instantiate(tpl, {});
+    EXPECT_EQ(journal, (Journal{"added.create", "added.enable", "new.create", "new.enable"}))
+        << "object by object in creation order, after the build";
+    driver.step();
+    EXPECT_EQ(only(journal, "added"), (Journal{"create", "enable", "start", "frame"}));
+
+    // The same through a scene builder, onto an object kept across loads.
+    engine.keepAcrossLoads();
+    rt.registerScene("S", [&](eng::Runtime&) { engine.addComponent<Noter>(journal, "scene"); });
+    rt.loadSceneNow("S");
+    driver.step();
+    EXPECT_EQ(only(journal, "scene"), (Journal{"create", "enable", "start", "frame"}));
+}
+
+TEST_F(WithExisting, DeactivatingAnOldObjectDuringABuildIsNotDropped) {
+    struct Ticker : eng::Component {
+        int ticks = 0;
+        eng::Routine Tick() {
+            for (;;) {
+                ++ticks;
+                co_await eng::WaitNextFrame{};
+            }
+        }
+    };
+    eng::Node& panel = rt.createNode("Panel");
+    panel.addComponent<Noter>(journal, "panel");
+    auto& ticker = panel.addComponent<Ticker>();
+    ticker.startRoutine(ticker.Tick());
+    driver.step();
+    journal.clear();
+    const int ticksBefore = ticker.ticks;
+
+    eng::Template tpl{"hidesPanel", [&](eng::Runtime& r) -> eng::Node& {
+                          panel.setActive(false);
+                          return r.createNode("new");
+                      }};
+    rt.instantiate(tpl, {});
+    EXPECT_EQ(journal, (Journal{"panel.disable"}));
+    driver.run(3);
+    EXPECT_EQ(ticker.ticks, ticksBefore) << "routines of an inactive object do not resume";
+    panel.setActive(true);
+    EXPECT_EQ(journal, (Journal{"panel.disable", "panel.enable"}));
+
+    // Activating an old, inactive object during a build wakes it with the build.
+    panel.setActive(false);
+    journal.clear();
+    eng::Template shows{"showsPanel", [&](eng::Runtime& r) -> eng::Node& {
+                            panel.setActive(true);
+                            EXPECT_TRUE(journal.empty()) << "no callbacks in the middle of a build";
+                            return r.createNode("new2");
+                        }};
+    rt.instantiate(shows, {});
+    EXPECT_EQ(journal, (Journal{"panel.enable"}));
+}
+
+// --- Destroy callbacks that make, parent or add more ---------------------------
+
+TEST(DestroyCallbacks, ChildrenMadeOrParentedUnderADyingObjectGoWithIt) {
+    struct MakesChild : eng::Component {
+        eng::Node* adopt = nullptr;
+        void onDestroy() override {
+            runtime().createNode("late child", &node());
+            if (adopt) adopt->setParent(&node());
+        }
+    };
+    eng::HeadlessRuntime rt;
+    eng::HeadlessDriver driver(rt);
+    Journal journal;
+    eng::Node& dying = rt.createNode("dying");
+    eng::Node& orphan = rt.createNode("orphan");
+    orphan.addComponent<Noter>(journal, "orphan");
+    dying.addComponent<MakesChild>().adopt = &orphan;
+    eng::NodeRef orphanRef = orphan.ref();
+    rt.destroy(dying);
+    driver.step();
+    EXPECT_EQ(rt.nodeCount(), 0u) << "the late child and the adopted object went with their parent";
+    EXPECT_FALSE(orphanRef);
+    EXPECT_EQ(only(journal, "orphan"), (Journal{"create", "enable", "start", "frame", "disable", "destroy"}));
+    driver.run(2);  // the next destruction passes have nothing to read
+}
+
+TEST(DestroyCallbacks, ComponentsAddedDuringDestructionAreSafe) {
+    struct AddsMore : eng::Component {
+        void onDisable() override {
+            for (int i = 0; i < 8; ++i) node().addComponent<eng::Component>();
+        }
+        void onDestroy() override {
+            for (int i = 0; i < 8; ++i) node().addComponent<eng::Component>();
+        }
+    };
+    eng::HeadlessRuntime rt;
+    eng::HeadlessDriver driver(rt);
+    Journal journal;
+    eng::Node& n = rt.createNode("n");
+    n.addComponent<AddsMore>();
+    n.addComponent<Noter>(journal, "after");
+    rt.destroy(n);
+    driver.step();
+    EXPECT_EQ(rt.nodeCount(), 0u);
+    EXPECT_EQ(only(journal, "after"), (Journal{"create", "enable", "disable", "destroy"}));
+}
+
+// --- Messages ----------------------------------------------------------------
+
+// A handler that destroys its target ends the delivery there.
+TEST(MessageDelivery, StopsOnATargetAHandlerHasDestroyed) {
+    struct Killer : eng::Component {
+        void Hit() { runtime().destroy(node()); }
+        ENG_MESSAGES(ENG_ON(Killer, Hit))
+    };
+    struct Counter : eng::Component {
+        int hits = 0;
+        void Hit() { ++hits; }
+        ENG_MESSAGES(ENG_ON(Counter, Hit))
+    };
+    eng::HeadlessRuntime rt;
+    eng::Node& n = rt.createNode("unit");
+    n.addComponent<Killer>();
+    auto& after = n.addComponent<Counter>();
+    EXPECT_TRUE(n.sendMessage("Hit"));
+    EXPECT_EQ(after.hits, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Routines that end themselves ----------------------------------------------
+
+struct SelfStopper : eng::Component {
+    std::vector<std::string> log;
+    eng::Routine StopsItself() {
+        const std::string local = "a local the routine holds";
+        log.push_back("before");
+        stopAllRoutines();
+        log.push_back("runs to its next wait");
+        co_await eng::WaitNextFrame{};
+        log.push_back("never " + local);
+    }
+    eng::Routine Inner() {
+        log.push_back("inner");
+        runtime().destroy(node());
+        co_await eng::WaitNextFrame{};
+        log.push_back("never inner");
+    }
+    eng::Routine DestroysItsObject() {
+        co_await Inner();
+        log.push_back("never outer");
+    }
+};
+
+TEST(RoutinesEndingThemselves, AreFreedOnceTheyHaveSuspended) {
+    eng::HeadlessRuntime rt;
+    eng::HeadlessDriver driver(rt);
+    auto& s = rt.createNode("s").addComponent<SelfStopper>();
+    s.startRoutine(s.StopsItself());
+    driver.run(3);
+    EXPECT_EQ(s.log, (std::vector<std::string>{"before", "runs to its next wait"}));
+
+    auto& d = rt.createNode("d").addComponent<SelfStopper>();
+    std::vector<std::string>* dlog = &d.log;
+    d.startRoutine(d.DestroysItsObject());
+    EXPECT_EQ(*dlog, (std::vector<std::string>{"inner"}));
+    eng::NodeRef ref = d.node().ref();
+    driver.run(2);
+    EXPECT_FALSE(ref);
+}
+
+// --- Builders that fail -----------------------------------------------------------
+
+TEST(FailingBuilders, WhatWasBuiltBeforeTheFailureIsWokenAndTheRuntimeGoesOn) {
+    eng::HeadlessRuntime rt;
+    eng::HeadlessDriver driver(rt);
+    Journal journal;
+    eng::Template broken{"broken", [&](eng::Runtime& r) -> eng::Node& {
+                             r.createNode("half").addComponent<Noter>(journal, "half");
+                             throw std::runtime_error("no such sprite sheet");
+                         }};
+    EXPECT_THROW(rt.instantiate(broken, {}), std::runtime_error);
+    EXPECT_EQ(journal, (Journal{"half.create", "half.enable"}));
+    rt.destroy(*rt.findByName("half"));
+    driver.step();
+    // A later build wakes only its own objects.
+    eng::Template fine{"fine", [&](eng::Runtime& r) -> eng::Node& {
+                           eng::Node& n = r.createNode("fine");
+                           n.addComponent<Noter>(journal, "fine");
+                           return n;
+                       }};
+    rt.instantiate(fine, {});
+    driver.step();
+    EXPECT_EQ(only(journal, "fine"), (Journal{"create", "enable", "start", "frame"}));
+    EXPECT_EQ(rt.nodeCount(), 1u);
+}
+
+}  // namespace
