@@ -7,10 +7,10 @@
 #include <set>
 #include <sstream>
 
+#include "battle/MapView.h"
 #include "battle/Tower.h"
 #include "battle/TowerBuild.h"
 #include "battle/UnitEnemy.h"
-#include "battle/MapView.h"
 #include "battle/gameEngine.h"
 #include "platform/camera.h"
 

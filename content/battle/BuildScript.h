@@ -15,6 +15,7 @@
 // the first wave) or "wave N" (as the controller moves on to wave N; wave 1
 // is the start), or "then", optionally followed by "tick N" or "wave N",
 // or "from tick N" or "from wave N".
+//
 // A timed line runs once its time has come and is refused if it cannot be
 // done then. A "then" line is the player saving up: it comes after the line
 // before it has run (and not before its own tick or wave, when it names
@@ -23,17 +24,19 @@
 // its boost has charged or ended. A chain of "then" lines is a plan played
 // in order as the money comes in; timed lines run at their time whatever
 // the chain is waiting for. "from tick N" or "from wave N" waits as "then"
-// does but starts a chain of its own: from that time on, whatever the
-// lines before it wait for (a tower boosted whenever its boost has
-// charged, beside the plan of builds). TYPE is machinegun, rocket, nitrogen, lightning,
-// flamethrower or mortar (or its number, 101 to 106). X and Y are a map
-// point in points (the map is 2048 by 1536, y up): the tower is dragged
-// there from its build button and released. NAME (letters, digits, '-' and
-// '_') names the tower for the later lines; each name is built once.
+// does but starts a chain of its own, whatever the lines before it wait
+// for (a tower boosted whenever its boost has charged, beside the plan).
+//
+// TYPE is machinegun, rocket, nitrogen, lightning, flamethrower or mortar
+// (or its number, 101 to 106). X and Y are a map point in points (the map
+// is 2048 by 1536, y up): the tower is dragged there from its build button
+// and released, the player having tapped the map to close the tower panel
+// and scrolled the point out from under the HUD. NAME (letters, digits, '-'
+// and '_') names the tower for the later lines; each name is built once.
 //
 // Commands run in the order written once their time has come. A refused
 // build or command is reported with its reason and the battle goes on (a
-// "then" line waits only for money and readiness: a build on ground where
+// waiting line waits only for money and readiness: a build on ground where
 // no tower may stand is refused at once); a malformed line is an error
 // before the battle starts.
 
