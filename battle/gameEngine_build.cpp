@@ -113,13 +113,9 @@ Verdict placementTest(gameEngine& engine, Tower* tower, eng::Vec2 pointer) {
     }
 
     // 3. Not under the HUD.
-    if (const eng::Camera* hud = engine.cameraPanel.get()) {
-        eng::RaycastHit hit;
-        if (engine.runtime().service<eng::Physics>().raycast(hud->screenPointToRay(pointer), hit) &&
-            hit.tag() == kHudTag) {
-            tower->setTowerRadiusColor(tower->radarError);
-            return Verdict::UnderHud;
-        }
+    if (underHud(engine, pointer)) {
+        tower->setTowerRadiusColor(tower->radarError);
+        return Verdict::UnderHud;
     }
 
     // 4. The centre on buildable ground.
@@ -162,6 +158,14 @@ Verdict placementTest(gameEngine& engine, Tower* tower, eng::Vec2 pointer) {
 
     tower->setTowerRadiusColor(tower->radarSuccess);
     return Verdict::Accepted;
+}
+
+bool underHud(gameEngine& engine, eng::Vec2 pointer) {
+    const eng::Camera* hud = engine.cameraPanel.get();
+    if (!hud) return false;
+    eng::RaycastHit hit;
+    return engine.runtime().service<eng::Physics>().raycast(hud->screenPointToRay(pointer), hit) &&
+           hit.tag() == kHudTag;
 }
 
 Tower* startDrag(gameEngine& engine, eng::Vec3 world) {
