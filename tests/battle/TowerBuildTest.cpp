@@ -544,14 +544,18 @@ TEST_F(TowerBuildTest, APressOnTheHudOverATurretNeverReachesTheTurret) {
         EXPECT_NE(engine().selectedTower.get(), &covered);
         EXPECT_EQ(audio().playCount("SOUND_BUTTON_TOWER_SELECTED"), 0u);
         const std::string hud = c.hudObject;
-        if (hud == "Button_Pause") EXPECT_TRUE(engine().isPause);
+        if (hud == "Button_Pause") {
+            EXPECT_TRUE(engine().isPause);
+        }
         if (hud == "Button_Sale") {
             EXPECT_FALSE(selectedBefore);  // the selected tower was sold
             EXPECT_EQ(engine().MoneyCount, money + 14);
             EXPECT_EQ(layout().Z_RIGHT_PANEL, -1.0f);  // and no panel opened for the one under it
         }
         // A bar only blocks: the selection it lies over stays.
-        if (hud == "UpPanel") EXPECT_EQ(engine().selectedTower.get(), selectedBefore.get());
+        if (hud == "UpPanel") {
+            EXPECT_EQ(engine().selectedTower.get(), selectedBefore.get());
+        }
     }
 }
 

@@ -229,8 +229,11 @@ TEST(BuildScript, APlanWaitsForTheMoneyAndATimedLineDoesNot) {
     // The timed build is refused at its time, with no money left.
     EXPECT_TRUE(contains(r.buildLines, "refused to build machinegun late at (790, 890): not enough money"));
     EXPECT_GT(tickOf("started upgrading gunA to stage 1"), 0);
-    for (const std::string& l : r.buildLines)
-        if (l.find("refused") != std::string::npos) EXPECT_NE(l.find("late"), std::string::npos) << l;
+    for (const std::string& l : r.buildLines) {
+        if (l.find("refused") != std::string::npos) {
+            EXPECT_NE(l.find("late"), std::string::npos) << l;
+        }
+    }
     EXPECT_TRUE(r.scriptWaiting.empty());
 
     // Cut short, the plan says what it was waiting for.
