@@ -62,8 +62,19 @@ std::optional<PressScript> loadPressScript(const std::filesystem::path& file, st
         error = "cannot read the press script " + file.string();
         return std::nullopt;
     }
+    // A folder or a device opens as well, and reads as nothing (or never
+    // ends): only a plain file is a script.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "cannot read the press script " + file.string() + ": it is not a file";
+        return std::nullopt;
+    }
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read the press script " + file.string();
+        return std::nullopt;
+    }
     return parsePressScript(text.str(), error);
 }
 

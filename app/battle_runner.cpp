@@ -7,6 +7,38 @@
 #include <vector>
 
 #include "content/battle/BattleRunner.h"
+#include "content/battle/PlayabilityReport.h"
+
+namespace {
+
+// The playability report: every map on every difficulty with its reference
+// defence, one table on standard output, each battle's line on standard
+// error as it ends.
+int playabilityReport(const content::battle::RunnerArgs& parsed, const std::string& program) {
+    const std::string folder =
+        parsed.defences.empty() ? std::string(TD_SOURCE_DIR) + "/content/battle/defences" : parsed.defences;
+    bool failed = false;
+    const auto rows = content::battle::playEveryMap(folder, parsed.options.seed, [&](const auto& row) {
+        if (!row.error.empty()) {
+            failed = true;
+            std::fprintf(stderr, "%s: map %d, %s: %s\n", program.c_str(), row.map, row.difficulty.c_str(),
+                         row.error.c_str());
+            return;
+        }
+        std::fprintf(stderr, "map %d, %s: %s at wave %d of %d, health %d, score %d, %d ticks (%.1f s)\n", row.map,
+                     row.difficulty.c_str(), content::battle::outcomeWord(row).c_str(), row.wavesReached,
+                     row.countWaves, row.health, row.score, row.ticks, row.seconds);
+        for (const std::string& e : row.loggedErrors) {
+            failed = true;
+            std::fprintf(stderr, "%s: map %d, %s: the battle logged an error: %s\n", program.c_str(), row.map,
+                         row.difficulty.c_str(), e.c_str());
+        }
+    });
+    std::fputs(content::battle::formatPlayabilityReport(rows, parsed.options.seed).c_str(), stdout);
+    return failed ? 1 : 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::string program = argc > 0 ? argv[0] : "td_battle_runner";
@@ -21,6 +53,7 @@ int main(int argc, char** argv) {
                      content::battle::runnerUsage(program).c_str());
         return 2;
     }
+    if (parsed.report) return playabilityReport(parsed, program);
     const content::battle::BattleRunReport report = content::battle::runBattle(
         parsed.options,
         [](const content::battle::WaveLine& line) {
@@ -44,7 +77,10 @@ int main(int argc, char** argv) {
     };
     const bool errors = loggedErrors(report);
     std::printf("%s\n", content::battle::formatSummary(parsed.options, report).c_str());
-    if (parsed.options.buildScript) std::printf("%s\n", content::battle::formatKills(report).c_str());
+    if (parsed.options.buildScript) {
+        std::printf("%s\n", content::battle::formatKills(report).c_str());
+        for (const std::string& w : report.scriptWaiting) std::printf("build script still waiting at %s\n", w.c_str());
+    }
     std::printf("state hash %s\n", content::battle::formatHash(report.stateHash).c_str());
     if (parsed.options.saveAtTick >= 0) {
         if (report.saved)

@@ -167,9 +167,15 @@ int main(int argc, char** argv) {
             if (!made.review.empty()) {
                 std::error_code ec;
                 fs::create_directories(preview, ec);
+                const fs::path file = preview / ("map" + std::to_string(cls.map) + ".png");
                 const Bytes png = eng::encodePng(made.review);
-                std::ofstream(preview / ("map" + std::to_string(cls.map) + ".png"), std::ios::binary)
-                    .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+                std::ofstream picture(file, std::ios::binary | std::ios::trunc);
+                picture.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+                picture.close();
+                if (!picture) {
+                    std::fprintf(stderr, "could not write %s\n", file.string().c_str());
+                    ++failures;
+                }
             }
             for (const std::string& f : made.report.faults) std::fprintf(stderr, "  fault: %s\n", f.c_str());
             continue;
@@ -209,7 +215,11 @@ int main(int argc, char** argv) {
     if (!all.empty() && !out.put(mapauthoring::kSheetPath, eng::encodePng(mapauthoring::drawSheet(all, 7)))) ++failures;
 
     if (out.check) {
-        std::printf(out.stale ? "%d files differ from what the descriptions make\n" : "every file is up to date\n", out.stale);
+        if (out.stale)
+            std::printf("%d files differ from what the descriptions make\n", out.stale);
+        else if (!failures)
+            std::printf("every file is up to date\n");
+        if (failures) std::printf("%d maps could not be checked\n", failures);
         return failures || out.stale ? 1 : 0;
     }
     std::printf("%d files written\n", out.written);

@@ -40,6 +40,10 @@ const char* describe(Verdict verdict);
 // no change when a point lies beyond the grid.
 Verdict placementTest(gameEngine& engine, Tower* tower, eng::Vec2 pointer);
 
+// Whether the pointer at `pointer` (screen pixels) lies over a HUD area,
+// where no tower may be dropped.
+bool underHud(gameEngine& engine, eng::Vec2 pointer);
+
 // The first held frame of a drag: a new tower of the armed type
 // (selectNumberTower) at `world`, initialised and selected; the grid
 // overlay shows. Null when the type has no template.

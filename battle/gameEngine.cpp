@@ -402,7 +402,7 @@ void gameEngine::onFixedStep() {
 // Money, health, sounds, panels, labels.
 
 void gameEngine::AddMoneyCount(int val) {
-    MoneyCount = battle::wrapAdd(MoneyCount, val);
+    MoneyCount = battle::saturatingAdd(MoneyCount, val);
     battle::setText(Label_Money, std::to_string(MoneyCount) + "$");
     initTowerLabelPanel();
     const BattleHudLayout* layout = autoResizePanel.get();
@@ -410,7 +410,10 @@ void gameEngine::AddMoneyCount(int val) {
 }
 
 void gameEngine::SubHealth(int HealthDamage) {
-    if (HealthCurrent > 0) HealthCurrent = battle::wrapSub(HealthCurrent, HealthDamage);
+    // Damage beyond the health left stops at 0, where the level is lost (a
+    // player below 0 would never lose, and a save of that battle would not
+    // load again).
+    if (HealthCurrent > 0) HealthCurrent = std::max(0, battle::saturatingSub(HealthCurrent, HealthDamage));
     battle::setText(Label_Health, "Health " + std::to_string(HealthCurrent));
 }
 

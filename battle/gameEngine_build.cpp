@@ -113,13 +113,9 @@ Verdict placementTest(gameEngine& engine, Tower* tower, eng::Vec2 pointer) {
     }
 
     // 3. Not under the HUD.
-    if (const eng::Camera* hud = engine.cameraPanel.get()) {
-        eng::RaycastHit hit;
-        if (engine.runtime().service<eng::Physics>().raycast(hud->screenPointToRay(pointer), hit) &&
-            hit.tag() == kHudTag) {
-            tower->setTowerRadiusColor(tower->radarError);
-            return Verdict::UnderHud;
-        }
+    if (underHud(engine, pointer)) {
+        tower->setTowerRadiusColor(tower->radarError);
+        return Verdict::UnderHud;
     }
 
     // 4. The centre on buildable ground.
@@ -162,6 +158,14 @@ Verdict placementTest(gameEngine& engine, Tower* tower, eng::Vec2 pointer) {
 
     tower->setTowerRadiusColor(tower->radarSuccess);
     return Verdict::Accepted;
+}
+
+bool underHud(gameEngine& engine, eng::Vec2 pointer) {
+    const eng::Camera* hud = engine.cameraPanel.get();
+    if (!hud) return false;
+    eng::RaycastHit hit;
+    return engine.runtime().service<eng::Physics>().raycast(hud->screenPointToRay(pointer), hit) &&
+           hit.tag() == kHudTag;
 }
 
 Tower* startDrag(gameEngine& engine, eng::Vec3 world) {
@@ -487,9 +491,22 @@ void gameEngine::rightPanelShow() { setPanelDepth(&BattleHudLayout::Z_RIGHT_PANE
 
 void gameEngine::rightPanelHide() { setPanelDepth(&BattleHudLayout::Z_RIGHT_PANEL, BattleHudLayout::Z_HIDDEN); }
 
+// The panel's commands act only where the panel offers them (its buttons
+// may be stale: a tower dragged from the build bar becomes the selection
+// while the open panel still speaks for the tower selected before, and a
+// second finger can reach it). A sale during an upgrade would refund the
+// price before the upgrade it had paid; a boost of a tower that is being
+// built, or whose recharge has not run (it runs from stage 1 only), would
+// never end, and the tower could never be upgraded again.
+namespace {
+bool builtAndFree(const Tower& tower) {
+    return tower.isEnable && tower.isInitComplete && tower.isUpgrade == Tower::UPGRADE_STATUS_FREE;
+}
+}  // namespace
+
 void gameEngine::ButtonClick_Sale() {
     Tower* tower = selectedTower.get();
-    if (!tower || !tower->isEnable || !tower->isInitComplete) return;
+    if (!tower || !builtAndFree(*tower)) return;
     playVoice(VOICE_SALE);
     tower->isDelete = true;
     tower->eraseTower();
@@ -499,7 +516,7 @@ void gameEngine::ButtonClick_Sale() {
 
 void gameEngine::ButtonClick_Upgrade() {
     Tower* tower = selectedTower.get();
-    if (!tower || tower->UpgradeStage >= tower->MaxUpgradeValue || tower->isUpgrade != Tower::UPGRADE_STATUS_FREE ||
+    if (!tower || !builtAndFree(*tower) || tower->UpgradeStage >= tower->MaxUpgradeValue ||
         MoneyCount < tower->PriceUpgrade || tower->isEnableAbility)
         return;
     playVoice(VOICE_UPDATE);
@@ -511,7 +528,7 @@ void gameEngine::ButtonClick_Upgrade() {
 
 void gameEngine::ButtonClick_Activate() {
     Tower* tower = selectedTower.get();
-    if (!tower || tower->isEnableAbility) return;
+    if (!tower || tower->isEnableAbility || !builtAndFree(*tower) || tower->counterAbilityProgress != 0) return;
     tower->setTowerAbility();
     rightPanelHide();
     selectedTower = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the controller's files share: defined integer arithmetic
-// for counts that have no bound (money, score, unit numbers), a float's
+// for counts that have no bound (score and unit numbers wrap round, money
+// and health stop at the ends of the integer range), a float's
 // whole part that never hits undefined behaviour, and writing a HUD text.
 
 #include <cmath>
@@ -21,6 +22,16 @@ inline int wrapAdd(int a, int b) {
 inline int wrapSub(int a, int b) {
     return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
+
+// a + b and a - b stopped at the ends of int's range: for money and health,
+// where turning over would make money given a debt, or a heal a loss.
+inline int clampToInt(std::int64_t v) {
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+inline int saturatingAdd(int a, int b) { return clampToInt(static_cast<std::int64_t>(a) + b); }
+inline int saturatingSub(int a, int b) { return clampToInt(static_cast<std::int64_t>(a) - b); }
 
 // The whole part of v (truncation toward zero); NaN reads as 0 and values
 // beyond int's range stay at its ends.

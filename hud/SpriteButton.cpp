@@ -15,6 +15,8 @@ constexpr float kPressRayLength = 100000000.0f;
 constexpr float kBlockingMargin = 0.01f;
 // Depth given to a collider the button adds for itself.
 constexpr float kAddedColliderDepth = 0.2f;
+// The battle's HUD camera, drawn over the map's.
+constexpr const char* kHudCameraTag = "PanelCamera";
 
 }  // namespace
 
@@ -87,6 +89,11 @@ void SpriteButton::onStart() {
         viewCamera = node().getComponentInParent<eng::Camera>();
         if (!viewCamera) viewCamera = eng::Camera::main(runtime());
     }
+    if (!coveringCamera) {
+        eng::Camera* hud = eng::Camera::byTag(runtime(), kHudCameraTag);
+        const eng::Camera* own = viewCamera.get();
+        if (hud && own && hud != own && hud->depth() > own->depth()) coveringCamera = hud;
+    }
 
     sprite = getComponent<eng::Sprite>();
     if (sprite) UpdateSpriteIds();
@@ -131,7 +138,21 @@ bool SpriteButton::pressStartsAt(eng::Vec2 screenPoint) const {
     const eng::Ray ray = camera->screenPointToRay(screenPoint);
     eng::RaycastHit own;
     if (!collider->raycast(ray, own, kPressRayLength)) return false;
-    return !runtime().service<eng::Physics>().raycast(ray, own.distance - kBlockingMargin);
+    if (runtime().service<eng::Physics>().raycast(ray, own.distance - kBlockingMargin)) return false;
+    return !coveredAt(screenPoint);
+}
+
+bool SpriteButton::coveredAt(eng::Vec2 screenPoint) const {
+    const eng::Camera* cover = coveringCamera.get();
+    if (!cover || cover == viewCamera.get() || !cover->isActiveAndEnabled()) return false;
+    // Only what that camera draws covers: within its clip planes, on a layer
+    // it shows.
+    for (const eng::RaycastHit& hit :
+         runtime().service<eng::Physics>().raycastAll(cover->screenPointToRay(screenPoint), cover->farClip())) {
+        const eng::Node* n = hit.node.get();
+        if (n && cover->showsLayer(n->layer()) && cover->withinClipRange(hit.point)) return true;
+    }
+    return false;
 }
 
 bool SpriteButton::pointerOnButton(eng::Vec2 screenPoint) const {

@@ -6,9 +6,12 @@
 // messages by name.
 //
 // A press is taken only when nothing else lies in front of the button (more
-// than 0.01 units nearer the camera), so a HUD button or panel over a turret
-// takes the press. While a press runs (from its start until the pressed
-// picture's real-time wait ends) no new press starts.
+// than 0.01 units nearer the camera) and nothing covers it on screen: the
+// battle's HUD stands far from the map under a camera of its own drawn over
+// the map's, so a button on the map (a turret) also gives way to whatever
+// the HUD camera shows at that point, and a press on a HUD button or panel
+// over a turret is the HUD's alone. While a press runs (from its start until
+// the pressed picture's real-time wait ends) no new press starts.
 //
 // Messages, each sent requiring a receiver:
 //   - messageNameDown, then messageNameDownEx (argument: this button's object
@@ -44,6 +47,10 @@ public:
     // Camera through which presses are tested; found before the first frame
     // when unset (a camera on this object or a parent, else the main camera).
     eng::Ref<eng::Camera> viewCamera;
+    // A camera drawn over viewCamera's picture: a press on something it shows
+    // is not this button's. Found before the first frame when unset: the HUD
+    // camera (tag "PanelCamera") when it draws after viewCamera.
+    eng::Ref<eng::Camera> coveringCamera;
 
     // Picture names in the sprite's collection, and their ids (-1: no swap).
     std::string buttonDownSprite = "button_down";
@@ -99,6 +106,8 @@ private:
     bool pressStartsAt(eng::Vec2 screenPoint) const;
     // The ray through the point hits this button's collider (no length limit).
     bool pointerOnButton(eng::Vec2 screenPoint) const;
+    // The covering camera shows a collider at this screen point.
+    bool coveredAt(eng::Vec2 screenPoint) const;
     eng::BoxCollider* ownCollider() const;
     void showSprite(std::int32_t id);
     void send(const std::string& name, bool withOwnObject);

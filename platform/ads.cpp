@@ -15,7 +15,7 @@ AdsOutcome Ads::next(std::deque<AdsOutcome>& script) {
 
 void Ads::queue(int delayFrames, std::function<void()> deliver) { pending_.queue(delayFrames, std::move(deliver)); }
 
-void Ads::beginFrame() { pending_.beginFrame(); }
+void Ads::beginFrame() { pending_.beginFrame(log_, "advertising client"); }
 
 void Ads::record(std::string request) {
     if (requests_.size() >= kMaxRecordedRequests) requests_.erase(requests_.begin());

@@ -95,7 +95,7 @@ void GameServices::activate(bool debugLog) {
 
 void GameServices::queue(std::function<void()> deliver) { pending_.queue(delay_, std::move(deliver)); }
 
-void GameServices::beginFrame() { pending_.beginFrame(); }
+void GameServices::beginFrame() { pending_.beginFrame(log_, "game-services client"); }
 
 void GameServices::scriptFailure(GsCall call, GsStatus status) { script_.emplace_back(call, status); }
 

@@ -14,6 +14,7 @@
 // data folder is the one the options name (else the one the environment
 // names, storage.h). The files in it are opened only when first used.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -112,7 +113,8 @@ public:
             rt_.log().error("HeadlessDriver::runFor: " + std::to_string(seconds) + " s would never end");
             return;
         }
-        const std::int64_t end = addMicros(rt_.time().realMicros(), span);
+        // The clock stops at its last value, so the end does not lie beyond it.
+        const std::int64_t end = std::min(addMicros(rt_.time().realMicros(), span), kLastClockMicros);
         while (rt_.time().realMicros() < end) step();
     }
     void fixedStepOnly() { rt_.fixedStepOnly(); }

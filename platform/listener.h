@@ -12,10 +12,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/runtime.h"
 
 namespace eng {
@@ -77,7 +81,9 @@ private:
 };
 
 // Answers a service delivers on a later frame, in the order they fell due
-// and, within one frame, in the order they were queued.
+// and, within one frame, in the order they were queued. A callback that fails
+// (throws, as a dereferenced reference that is gone does) is logged as the
+// client's, and the answers after it are still delivered.
 class LateCalls {
 public:
     // Delivered at the beginFrame that is `delayFrames` (at least 1) away.
@@ -85,7 +91,7 @@ public:
         const auto delay = static_cast<std::uint64_t>(std::max(1, delayFrames));
         pending_.push_back({frame_ + delay, order_++, std::move(deliver)});
     }
-    void beginFrame() {
+    void beginFrame(Log& log, std::string_view client) {
         ++frame_;
         // Take the answers that fell due out first: a callback may ask again.
         std::vector<Pending> due;
@@ -96,7 +102,15 @@ public:
         std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
             return a.dueFrame != b.dueFrame ? a.dueFrame < b.dueFrame : a.order < b.order;
         });
-        for (auto& p : due) p.deliver();
+        for (auto& p : due) {
+            try {
+                p.deliver();
+            } catch (const std::exception& e) {
+                log.error("an answer of the " + std::string(client) + " failed: " + e.what());
+            } catch (...) {
+                log.error("an answer of the " + std::string(client) + " failed: unknown error");
+            }
+        }
     }
     std::size_t size() const { return pending_.size(); }
 

@@ -39,8 +39,12 @@
 //
 // Delivery (Node::sendMessage) is immediate and reaches every component of
 // the target that answers the name, in the order the components were added,
-// enabled or not, and stops once a handler has destroyed the target. An
-// inactive or destroyed target answers nothing. A handler without a
+// enabled or not, and stops once a handler has destroyed or deactivated the
+// target. An inactive or destroyed target answers nothing. Handlers are
+// callbacks (runtime.h): one that fails is logged with the message's and the
+// object's names and the components after it still answer, and a scene
+// loaded at once from one waits for the end of the frame, also when the
+// message was sent from outside a frame. A handler without a
 // parameter also answers a message sent with an argument; a handler the
 // argument does not fit is not called and the mismatch is logged. A message
 // sent as Send::RequireReceiver that nobody answers is logged with the

@@ -179,23 +179,33 @@ void Node::keepAcrossLoads() { root()->keep_ = true; }
 
 bool Node::deliver(std::string_view name, const MessageArg& arg, Send mode) {
     bool answered = false;
-    if (!destroyRequested_ && activeInHierarchy_) {
-        // Handlers may add components to this object: iterate by index over
-        // the components present when the message was sent. A handler that
-        // destroys the object ends the delivery.
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n && !destroyRequested_; ++i) {
-            Component& c = *components_[i];
-            const MessageTable* table = c.messages();
-            if (!table) continue;
-            const MessageTable::Entry* e = table->find(name);
-            if (!e) continue;
-            if (e->call(c, arg, e->method)) {
-                answered = true;
-            } else {
-                runtime_->log().error("message \"" + std::string(name) + "\" to \"" + name_ +
-                                      "\": the argument does not fit the handler");
-            }
+    // Handlers may add components to this object: iterate by index over the
+    // components present when the message was sent. A handler that destroys
+    // or deactivates the object ends the delivery.
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && !destroyRequested_ && activeInHierarchy_; ++i) {
+        Component& c = *components_[i];
+        const MessageTable* table = c.messages();
+        if (!table) continue;
+        const MessageTable::Entry* e = table->find(name);
+        if (!e) continue;
+        // A handler is a callback: a scene switch it asks for waits until
+        // the delivery is over (the switch would free this object), and one
+        // that fails is logged while the components after it still answer.
+        bool fits = true;
+        try {
+            Runtime::Busy busy(runtime_->callDepth_);
+            fits = e->call(c, arg, e->method);
+        } catch (const std::exception& ex) {
+            runtime_->callFailed(c, ("message \"" + std::string(name) + "\"").c_str(), ex.what());
+        } catch (...) {
+            runtime_->callFailed(c, ("message \"" + std::string(name) + "\"").c_str(), "unknown error");
+        }
+        if (fits) {
+            answered = true;
+        } else {
+            runtime_->log().error("message \"" + std::string(name) + "\" to \"" + name_ +
+                                  "\": the argument does not fit the handler");
         }
     }
     if (!answered && mode == Send::RequireReceiver)
@@ -727,7 +737,7 @@ void Runtime::forEachStarted(Pass pass, std::uint8_t idleBit, F&& f) {
 
 void Runtime::runFixedStep() {
     runStartPass();
-    time_.fixedMicros_ += time_.fixedStepMicros_;
+    time_.fixedMicros_ = Time::later(time_.fixedMicros_, time_.fixedStepMicros_);
     time_.inFixedStep_ = true;
     forEachStarted(kFixedStepPass, Component::kIdleFixedStep,
                    [this](Component& c) { call(c, "onFixedStep", [&c] { c.onFixedStep(); }); });
@@ -758,7 +768,17 @@ struct InFrame {
 };
 }  // namespace
 
+// The frame loop does not nest: a frame asked for from a callback, a routine,
+// a message handler or a builder would free objects that the outer pass is
+// still walking, and would make every component hear two frames in one.
+bool Runtime::refuseNestedFrame() {
+    if (!(inFrame_ || callDepth_ > 0 || building_ > 0 || destroying_)) return false;
+    log_.error("a frame cannot run inside another frame, a callback or a build; it was skipped");
+    return true;
+}
+
 void Runtime::frame(std::int64_t realDeltaMicros) {
+    if (refuseNestedFrame()) return;
     started_ = true;
     InFrame inFrame(inFrame_);
     time_.advance(realDeltaMicros < 1 ? 1 : realDeltaMicros);
@@ -770,6 +790,7 @@ void Runtime::frame(std::int64_t realDeltaMicros) {
 }
 
 void Runtime::frameWithoutFixedSteps(std::int64_t realDeltaMicros) {
+    if (refuseNestedFrame()) return;
     started_ = true;
     InFrame inFrame(inFrame_);
     time_.advance(realDeltaMicros < 1 ? 1 : realDeltaMicros);
@@ -779,11 +800,12 @@ void Runtime::frameWithoutFixedSteps(std::int64_t realDeltaMicros) {
 }
 
 void Runtime::fixedStepOnly() {
+    if (refuseNestedFrame()) return;
     started_ = true;
     InFrame inFrame(inFrame_);
     // Game and real time move on by exactly one step.
-    time_.realMicros_ = addMicros(time_.realMicros_, time_.fixedStepMicros_);
-    time_.scaledMicros_ = addMicros(time_.scaledMicros_, time_.fixedStepMicros_);
+    time_.realMicros_ = Time::later(time_.realMicros_, time_.fixedStepMicros_);
+    time_.scaledMicros_ = Time::later(time_.scaledMicros_, time_.fixedStepMicros_);
     runFixedStep();
     time_.fixedMicros_ = time_.scaledMicros_;
     processDestruction();

@@ -69,7 +69,8 @@
 //     beyond the clock's range, or infinite, never falls due (time.h).
 //   - Destroying during iteration (a callback that destroys others, or
 //     itself) is safe: nothing is freed before step 8. A message handler
-//     that destroys its target ends the delivery on that target.
+//     that destroys (or deactivates) its target ends the delivery on that
+//     target (messages.h).
 //   - In step 8, destroy callbacks may destroy more, make objects under a
 //     dying parent, parent existing objects under one, or add components to
 //     a dying object: all of it goes with that parent in the same step
@@ -98,8 +99,8 @@
 // end of the frame: every object not kept across loads is destroyed, the new
 // scene is built, and timeSinceLevelLoad restarts. loadSceneNow(name)
 // switches at once when nothing is running (start-up, a test between
-// frames); called from inside a frame, a callback, a routine or a builder it
-// acts as loadScene, so the objects being walked outlive the walk.
+// frames); called from inside a frame, a callback (a message handler too),
+// a routine or a builder it acts as loadScene, so the objects being walked outlive the walk.
 // loadSceneInBackground returns a SceneLoad whose progress climbs over a few
 // frames to 0.9 and waits there until activation is allowed; the switch then
 // happens at the end of that frame, progress becomes 1 and isDone true.
@@ -532,6 +533,7 @@ private:
     void runStartPass();
     void runFixedStep();
     void runFramePasses();
+    bool refuseNestedFrame();
     void resumeRoutines(bool endOfFrame);
     void processDestruction();
     void destroyNow(Node& root, std::vector<Node*>& dead);

@@ -164,10 +164,16 @@ void AnimatedSprite::onFrame() {
     elapsedMicros_ += now - lastScaledMicros_;
     lastScaledMicros_ = now;
     const int n = clip_->frameCount();
-    const double framesIn = clip_->fps > 0.0f ? static_cast<double>(elapsedMicros_) * clip_->fps / 1e6 : 0.0;
+    // A rate that is not a positive finite number makes a clip of no length
+    // (AnimationClip::length): it stands on its first frame, or, played
+    // once, ends at once.
+    const bool moves = clip_->fps > 0.0f && std::isfinite(clip_->fps);
+    double framesIn = moves ? static_cast<double>(elapsedMicros_) * clip_->fps / 1e6 : 0.0;
+    // Past every frame of any clip, yet within the integer's range.
+    if (!(framesIn < 1e18)) framesIn = 1e18;
     const auto index = static_cast<std::int64_t>(std::floor(framesIn + 1e-9));
     if (clip_->wrap == ClipWrap::Once) {
-        if (n == 0 || clip_->fps <= 0.0f || index >= n) {
+        if (n == 0 || !moves || index >= n) {
             if (n > 0 && frame_ != n - 1) showFrame(n - 1);
             playing_ = false;
             const AnimationClip& ended = *clip_;

@@ -105,7 +105,9 @@ struct AnimationClip {
     float fps = 30.0f;
     ClipWrap wrap = ClipWrap::Loop;
     int frameCount() const { return static_cast<int>(frames.size()); }
-    // Seconds a clip that plays once lasts (0 for an empty clip or fps <= 0).
+    // Seconds a clip that plays once lasts: 0 for an empty clip, or for an
+    // fps that is not a positive finite number (such a clip stands on its
+    // first frame, or, played once, ends at once).
     float length() const;
 };
 

@@ -33,10 +33,10 @@ void Time::setFixedDeltaTime(float s) {
 
 void Time::advance(std::int64_t realDeltaMicros) {
     realDelta_ = realDeltaMicros;
-    realMicros_ = addMicros(realMicros_, realDeltaMicros);
+    realMicros_ = later(realMicros_, realDeltaMicros);
     const double scaled = static_cast<double>(realDeltaMicros) * timeScale_;
     scaledDelta_ = scaled < 9223372036854775808.0 ? static_cast<std::int64_t>(std::llround(scaled)) : kNeverMicros;
-    scaledMicros_ = addMicros(scaledMicros_, scaledDelta_);
+    scaledMicros_ = later(scaledMicros_, scaledDelta_);
     scaledDeltaSeconds_ = seconds(scaledDelta_);
     realDeltaSeconds_ = seconds(realDelta_);
     ++frameCount_;

@@ -15,7 +15,10 @@
 // slower ones.
 //
 // Delays saturate: a delay longer than the clocks can count (or infinite)
-// never falls due, and adding it to a clock never overflows.
+// never falls due, and adding it to a clock never overflows. The clocks
+// themselves stop one microsecond short of "never" (some 292,000 years in),
+// so however far a huge time scale or frame time drives them, what never
+// falls due still does not.
 
 #include <cstdint>
 #include <limits>
@@ -37,6 +40,9 @@ inline std::int64_t addMicros(std::int64_t a, std::int64_t b) {
     if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? kNeverMicros : std::numeric_limits<std::int64_t>::min();
     return sum;
 }
+
+// The last value a clock reaches.
+inline constexpr std::int64_t kLastClockMicros = kNeverMicros - 1;
 
 class Time {
 public:
@@ -72,6 +78,11 @@ public:
 private:
     friend class Runtime;
     void advance(std::int64_t realDeltaMicros);
+    // A clock moved on by `micros` (at least 0), stopping at kLastClockMicros.
+    static std::int64_t later(std::int64_t clock, std::int64_t micros) {
+        const std::int64_t t = addMicros(clock, micros);
+        return t < kLastClockMicros ? t : kLastClockMicros;
+    }
     int owedFixedSteps();  // drops a debt beyond the per-frame cap
 
     std::int64_t realMicros_ = 0;

@@ -67,12 +67,28 @@ void FadeCameraLoadScene::startFade(std::string s) {
     startRoutine(Blackout(false));
 }
 
+bool FadeCameraLoadScene::anotherCoverLoads() const {
+    // Covers hang from the same camera. One that has asked for its scene is
+    // still there: the scene changes at the end of the frame it asked in.
+    const eng::Node* camera = node().parent();
+    if (!camera) return false;
+    for (const eng::Node* n : camera->children()) {
+        if (n == &node()) continue;
+        if (const auto* other = n->getComponent<FadeCameraLoadScene>(); other && other->loadAsked) return true;
+    }
+    return false;
+}
+
 void FadeCameraLoadScene::close() {
     if (levelName.empty()) {
         runtime().destroy(node());
         return;
     }
+    // Two covers that finish in the same frame: the first one's scene is
+    // loaded, and this one goes with the old scene.
+    if (anotherCoverLoads()) return;
     // A name no scene of the game has is refused (and logged); the cover
     // then clears the view instead of leaving it dark for good.
-    if (!runtime().loadScene(levelName)) runtime().destroy(node());
+    loadAsked = runtime().loadScene(levelName);
+    if (!loadAsked) runtime().destroy(node());
 }

@@ -8,7 +8,8 @@
 //   - FadeCameraLoadScene, the scene-change cover: made transparent, it
 //     waits for "startFade" with a scene name, darkens over 20 frames and
 //     asks for that scene one frame later (21 frames from the message to the
-//     load request). With an empty name it removes itself instead.
+//     load request). With an empty name it removes itself instead. Of two
+//     covers that finish in the same frame, the first one's scene loads.
 //
 // Set-up, at creation: the cover becomes a child of the object tagged
 // "PanelCamera" (else "MainCamera") at local (0, 10, 0), turned -90 degrees
@@ -75,5 +76,8 @@ protected:
     void close() override;
 
 private:
+    // Another cover has asked for its scene in this frame.
+    bool anotherCoverLoads() const;
     std::string levelName;
+    bool loadAsked = false;  // the scene load has been asked for
 };

@@ -162,7 +162,9 @@ void LevelScene::showAwards(int i) {
 
 void LevelScene::chooseDifficulty(float value, const char* easy, const char* medium, const char* hard) {
     DataManager* dm = dataManager.get();
-    if (!dm) return;
+    // A started level keeps the difficulty it was started with: a fresh
+    // battle under another one would overwrite that difficulty's saved battle.
+    if (!dm || levelStarted) return;
     dm->levelDifficultyValue = value;  // stored when a level starts
     if (eng::Sprite* s = buttonSpriteEasy.get()) s->setSprite(easy);
     if (eng::Sprite* s = buttonSpriteMedium.get()) s->setSprite(medium);
@@ -212,6 +214,10 @@ void LevelScene::StartGame() {
     }
     const auto& ads = runtime().service<eng::Ads>();
     const bool advert = ads.isSupported() && ads.isInitialized();
+    // The level is chosen: until the scene changes the list stays where it
+    // is and the difficulty as it is, so a drag or a tap during the fade
+    // cannot swap in another (or a locked) level behind the player's back.
+    levelStarted = true;
     scenes::StartFade(runtime(), FadeCameraPrefab, advert ? scenes::kAdvertScene : scenes::kLoadScene);
 }
 
@@ -314,6 +320,7 @@ void LevelScene::onFrame() {
         }
     }
 
+    if (levelStarted) return;
     if (input.mouseButton(0))
         pressFrame();
     else
@@ -349,8 +356,11 @@ void LevelScene::pressFrame() {
         return;  // two fingers or more drag nothing
     }
 
+    // A pointer that reports no number for a frame moves nothing: a step
+    // of NaN would pass the bounds test and lose the list for good.
     const float x = node().localPosition().x;
-    if (x + newPos.x <= -minX_VALUE || x + newPos.x >= kRightBound) newPos.x = 0.0f;
+    const float to = x + newPos.x;
+    if (!std::isfinite(to) || to <= -minX_VALUE || to >= kRightBound) newPos.x = 0.0f;
     moveList(newPos.x);
 }
 

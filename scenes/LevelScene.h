@@ -70,7 +70,8 @@ public:
     // Shows Continue enabled (and active) or disabled.
     void setPlayButton(bool isContinute);
     // Saves, stops the music and fades to the interstitial advert (when the
-    // advertising client is supported and started) or the loading screen.
+    // advertising client is supported and started) or the loading screen;
+    // from then on the list and the difficulty hold until the scene changes.
     // A locked level starts nothing.
     void StartGame();
     // The icon nearest the list's parent, or -1; an icon 370 or more away never counts.
@@ -105,4 +106,5 @@ private:
     float minX_VALUE = 370.0f;  // the list's left bound is -minX_VALUE
     bool isClickIcon = false;
     eng::Vec3 startLevelList{};
+    bool levelStarted = false;  // Play or Continue has handed the scene change over
 };

@@ -118,6 +118,7 @@ std::string runnerUsage(const std::string& program) {
     return "Usage: " + program +
            " [--map N] [--difficulty Easy|Medium|Hard] [--seed S] [--build-script FILE]\n"
            "       [--save-at-tick T [--continue]]\n"
+           "       " + program + " --report [--seed S] [--defences DIR]\n"
            "\n"
            "Plays one battle headless: the first wave is started as\n"
            "the wave button starts it and the battle runs at fast speed until every\n"
@@ -135,6 +136,11 @@ std::string runnerUsage(const std::string& program) {
            "                     tick N|wave N  build NAME TYPE X Y\n"
            "                     tick N|wave N  upgrade|boost|sell NAME\n"
            "                     tick N|wave N  target NAME nearest|strong|weak\n"
+           "                   or, in place of \"tick N|wave N\", \"then\" (after the line\n"
+           "                   before, optionally not before \"tick N\" or \"wave N\")\n"
+           "                   or \"from tick N|wave N\" (from then on, whatever the\n"
+           "                   lines before wait for): as soon as the money is there\n"
+           "                   and the tower is ready.\n"
            "                   TYPE: machinegun, rocket, nitrogen, lightning,\n"
            "                   flamethrower, mortar; X Y: a map point in points\n"
            "                   (2048 by 1536, y up); tick 0 and wave 1 are the start.\n"
@@ -160,12 +166,21 @@ std::string runnerUsage(const std::string& program) {
            "                   wave drops what a saved battle does not keep (a spawn\n"
            "                   run half spawned is spawned again in full; projectiles\n"
            "                   in flight, the towers' targets and turning speed)\n"
+           "  --report         play every map on every difficulty with its reference\n"
+           "                   defence (DIR/map<N>.txt, by default the game's own\n"
+           "                   content/battle/defences) and print one Markdown table:\n"
+           "                   map, difficulty, won or lost, health left, score,\n"
+           "                   waves reached, ticks, battle time and run time; each\n"
+           "                   battle's line goes to standard error as it ends\n"
+           "  --defences DIR   with --report: the folder of the defences\n"
            "  --help           this text\n"
            "\n"
            "Exit status: 0 when the battle (and the continued one) ended, 1 when one\n"
            "did not end, could not start or logged an error (printed on standard\n"
            "error), 2 for a wrong argument, 3 when the continued battle ended\n"
-           "differently from the uninterrupted one.\n";
+           "differently from the uninterrupted one. With --report: 0 when every\n"
+           "battle was played, 1 when a defence could not be read, a battle could\n"
+           "not start or logged an error (the table says which).\n";
 }
 
 RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
@@ -189,8 +204,12 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
             out.options.continueFromSave = true;
             continue;
         }
+        if (a == "--report") {
+            out.report = true;
+            continue;
+        }
         const bool takesValue = a == "--map" || a == "--difficulty" || a == "--seed" || a == "--build-script" ||
-                                a == "--save-at-tick";
+                                a == "--save-at-tick" || a == "--defences";
         if (!takesValue) {
             out.error = "unknown argument \"" + a + "\"";
             return out;
@@ -221,6 +240,8 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
             }
             out.options.saveAtTick = static_cast<int>(n);
             out.options.framesPerSecond = kSaveRunFramesPerSecond;
+        } else if (a == "--defences") {
+            out.defences = v;
         } else if (a == "--build-script") {
             BuildScriptParse script = loadBuildScript(v);
             if (!script.script) {
@@ -238,6 +259,14 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
         }
     }
     if (out.options.continueFromSave && out.options.saveAtTick < 0) out.error = "--continue needs --save-at-tick";
+    if (out.report) {
+        for (const std::string& a : args)
+            if (a == "--map" || a == "--difficulty" || a == "--build-script" || a == "--save-at-tick" ||
+                a == "--continue")
+                out.error = "--report plays every map with its reference defence; it takes only --seed and --defences";
+    } else if (!out.defences.empty()) {
+        out.error = "--defences goes with --report";
+    }
     return out;
 }
 
@@ -353,7 +382,10 @@ void playBattle(eng::Runtime& rt, eng::HeadlessDriver& driver, eng::Node& engine
     report.stateHash = battleStateHash(rt, e);
     for (const eng::LogEntry& entry : rt.log().entries())
         if (entry.level == eng::LogLevel::Error) report.errors.push_back(entry.text);
-    if (builder) report.killsByTower = builder->killsByTower();
+    if (builder) {
+        report.killsByTower = builder->killsByTower();
+        report.scriptWaiting = builder->waiting();
+    }
 }
 
 // The headless backend of a run: its player data in `folder`; the render
@@ -382,6 +414,10 @@ BattleRunReport continueBattle(const BattleRunOptions& options, const std::files
     eng::HeadlessRuntime rt(runOptions(folder));
     if (!preparePlayerData(rt, options, true, report.error)) return report;
     rt.loadSceneNow(battleSceneName(options.map));
+    // The build script ticks before the towers the start-up restores, as it
+    // did before the towers of the first run.
+    if (options.buildScript && at.script)
+        if (eng::Node* engineNode = rt.findByTag("Engine")) BuildScriptPlayer::placeTicker(*engineNode);
     eng::HeadlessDriver driver(rt, options.framesPerSecond);
     driver.step();  // the start-up restores the saved battle, paused
     eng::Node* engineObject = nullptr;

@@ -95,6 +95,9 @@ struct BattleRunReport {
     // units killed by each tower type (by the type of their last hit).
     std::vector<std::string> buildLines;
     std::map<int, int> killsByTower;
+    // The build script's lines still waiting when the battle ended, and
+    // what for (see BuildScriptPlayer::waiting).
+    std::vector<std::string> scriptWaiting;
     // Saving: whether the battle was saved, at which tick, or why not.
     bool saved = false;
     int savedAtTick = 0;
@@ -109,6 +112,10 @@ struct BattleRunReport {
 struct RunnerArgs {
     BattleRunOptions options;
     bool help = false;
+    // --report: every map on every difficulty with its reference defence,
+    // from the folder `defences` (empty: the runner's own default).
+    bool report = false;
+    std::string defences;
     std::string error;
 };
 RunnerArgs parseRunnerArgs(const std::vector<std::string>& args);

@@ -7,10 +7,12 @@
 #include <set>
 #include <sstream>
 
+#include "battle/MapView.h"
 #include "battle/Tower.h"
 #include "battle/TowerBuild.h"
 #include "battle/UnitEnemy.h"
 #include "battle/gameEngine.h"
+#include "platform/camera.h"
 
 namespace content::battle {
 
@@ -75,35 +77,66 @@ std::string fmtPoint(eng::Vec2 p) {
     return buf;
 }
 
+// "tick N" or "wave N" at w[i], w[i + 1].
+bool readTime(const std::vector<std::string>& w, std::size_t i, BuildStep::When& when, int& at, std::string& error) {
+    long long value = 0;
+    if (w[i] == "tick") {
+        when = BuildStep::When::Tick;
+        if (!wholeNumber(w[i + 1], kMaxTime, value)) {
+            error = "\"" + w[i + 1] + "\" is not a tick (a whole number from 0)";
+            return false;
+        }
+    } else if (w[i] == "wave") {
+        when = BuildStep::When::Wave;
+        if (!wholeNumber(w[i + 1], kMaxTime, value) || value < 1) {
+            error = "\"" + w[i + 1] + "\" is not a wave (a whole number from 1)";
+            return false;
+        }
+    } else {
+        error = "a line starts with \"tick N\", \"wave N\", \"then\" or \"from\", not \"" + w[i] + "\"";
+        return false;
+    }
+    at = static_cast<int>(value);
+    return true;
+}
+
 // One line read: a step, nothing (blank or comment), or a complaint.
 std::optional<BuildStep> readLine(const std::string& raw, int lineNumber, std::string& error) {
     const std::string line = raw.substr(0, raw.find('#'));
-    const std::vector<std::string> w = words(line);
+    std::vector<std::string> w = words(line);
     if (w.empty()) return std::nullopt;
     BuildStep step;
     step.line = lineNumber;
-    if (w.size() < 3) {
-        error = "expected \"tick N\" or \"wave N\" and a command";
-        return std::nullopt;
-    }
-    long long at = 0;
-    if (w[0] == "tick") {
-        step.when = BuildStep::When::Tick;
-        if (!wholeNumber(w[1], kMaxTime, at)) {
-            error = "\"" + w[1] + "\" is not a tick (a whole number from 0)";
+    if (w[0] == "then") {
+        step.when = BuildStep::When::Then;
+        // "then tick N" or "then wave N": not before that time.
+        if (w.size() >= 3 && (w[1] == "tick" || w[1] == "wave")) {
+            if (!readTime(w, 1, step.after, step.at, error)) return std::nullopt;
+            w.erase(w.begin() + 1, w.begin() + 3);
+        }
+        // The command's words then stand where a timed line has them.
+        w.insert(w.begin() + 1, "");
+        if (w.size() < 3) {
+            error = "expected a command after \"then\"";
             return std::nullopt;
         }
-    } else if (w[0] == "wave") {
-        step.when = BuildStep::When::Wave;
-        if (!wholeNumber(w[1], kMaxTime, at) || at < 1) {
-            error = "\"" + w[1] + "\" is not a wave (a whole number from 1)";
+    } else if (w[0] == "from") {
+        // "from tick N" or "from wave N": from that time, as soon as it can
+        // be done, whatever the lines before are waiting for.
+        step.when = BuildStep::When::From;
+        if (w.size() < 5 || (w[1] != "tick" && w[1] != "wave")) {
+            error = "\"from\" takes \"tick N\" or \"wave N\" and a command";
             return std::nullopt;
         }
+        if (!readTime(w, 1, step.after, step.at, error)) return std::nullopt;
+        w.erase(w.begin());
     } else {
-        error = "a line starts with \"tick N\" or \"wave N\", not \"" + w[0] + "\"";
-        return std::nullopt;
+        if (w.size() < 3) {
+            error = "expected \"tick N\", \"wave N\", \"then\" or \"from\" and a command";
+            return std::nullopt;
+        }
+        if (!readTime(w, 0, step.when, step.at, error)) return std::nullopt;
     }
-    step.at = static_cast<int>(at);
 
     const std::string& command = w[2];
     auto arguments = [&](std::size_t n) {
@@ -269,8 +302,15 @@ BuildScriptPlayer::BuildScriptPlayer(gameEngine& engine, BuildScript script, Lin
     start();
 }
 
+void BuildScriptPlayer::placeTicker(eng::Node& engineObject) {
+    if (!engineObject.getComponent<ScriptTicker>()) engineObject.addComponent<ScriptTicker>();
+}
+
 void BuildScriptPlayer::start() {
-    ScriptTicker& ticker = engine_.node().addComponent<ScriptTicker>();
+    // A ticker placed before the battle's start-up, and not yet played by
+    // anyone, is this player's.
+    ScriptTicker* placed = engine_.node().getComponent<ScriptTicker>();
+    ScriptTicker& ticker = placed && !placed->player ? *placed : engine_.node().addComponent<ScriptTicker>();
     ticker.player = this;
     state_->ticker = ticker;
     runDue();
@@ -299,15 +339,81 @@ const std::map<int, int>& BuildScriptPlayer::killsByTower() const {
     return ticker ? ticker->kills : none;
 }
 
+bool BuildScriptPlayer::due(std::size_t index) const {
+    const BuildStep& s = script_.steps[index];
+    const bool waits = s.when == BuildStep::When::Then || s.when == BuildStep::When::From;
+    const BuildStep::When when = waits ? s.after : s.when;
+    const bool timeHasCome = when == BuildStep::When::Tick ? engine_.gameGlobalTime >= s.at : engine_.CurrentWave >= s.at;
+    if (!timeHasCome) return false;
+    return s.when != BuildStep::When::Then || index == 0 || done_[index - 1];
+}
+
+std::string BuildScriptPlayer::blocker(const BuildStep& s, bool battleState) const {
+    // Commands go through the tower panel, which takes none at the level's
+    // end or while the settings are open.
+    if (battleState && (engine_.isEndLevel || engine_.isOptions)) return "the battle takes no commands now";
+    if (s.action == BuildStep::Action::Build) {
+        const int price = gameEngine::priceOf(s.towerType);
+        if (engine_.MoneyCount < price) return std::to_string(price) + "$ needed";
+        return {};
+    }
+    auto it = state_->towers.find(s.name);
+    const Tower* tower = it != state_->towers.end() ? it->second.get() : nullptr;
+    // A tower not (yet) standing: a build of it may still be waiting.
+    if (!tower || tower->isRemove || tower->node().destroyRequested()) {
+        for (std::size_t i = 0; i < script_.steps.size(); ++i)
+            if (!done_[i] && script_.steps[i].action == BuildStep::Action::Build && script_.steps[i].name == s.name)
+                return s.name + " is not built yet";
+        return {};
+    }
+    const bool busy = tower->isUpgrade != Tower::UPGRADE_STATUS_FREE;
+    switch (s.action) {
+        case BuildStep::Action::Upgrade:
+            if (tower->UpgradeStage >= tower->MaxUpgradeValue) return {};
+            if (busy) return s.name + " is being built or upgraded";
+            if (tower->isEnableAbility) return s.name + "'s boost is running";
+            if (engine_.MoneyCount < tower->PriceUpgrade) return std::to_string(tower->PriceUpgrade) + "$ needed";
+            return {};
+        case BuildStep::Action::Boost:
+            if (tower->isEnableAbility) return s.name + "'s boost is running";
+            if (busy) return s.name + " is being built or upgraded";
+            if (tower->counterAbilityProgress != 0) return s.name + "'s boost is charging";
+            return {};
+        case BuildStep::Action::Sell:
+            if (busy) return s.name + " is being built or upgraded";
+            return {};
+        case BuildStep::Action::Target:
+        case BuildStep::Action::Build: return {};
+    }
+    return {};
+}
+
 void BuildScriptPlayer::runDue() {
     for (std::size_t i = 0; i < script_.steps.size(); ++i) {
-        if (done_[i]) continue;
+        if (done_[i] || !due(i)) continue;
         const BuildStep& s = script_.steps[i];
-        const bool due = s.when == BuildStep::When::Tick ? engine_.gameGlobalTime >= s.at : engine_.CurrentWave >= s.at;
-        if (!due) continue;
+        const bool waits = s.when == BuildStep::When::Then || s.when == BuildStep::When::From;
+        if (waits && !blocker(s, true).empty()) continue;
         done_[i] = true;
         run(s);
     }
+}
+
+std::vector<std::string> BuildScriptPlayer::waiting() const {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < script_.steps.size(); ++i) {
+        const BuildStep& s = script_.steps[i];
+        const bool waits = s.when == BuildStep::When::Then || s.when == BuildStep::When::From;
+        // A boost waits for its charge most of the time: that says nothing.
+        if (done_[i] || !waits || !due(i) || s.action == BuildStep::Action::Boost) continue;
+        static const char* const kVerbs[] = {"build", "upgrade", "boost", "target", "sell"};
+        // What it waits for in the battle, also once the battle has ended.
+        std::string why = blocker(s, false);
+        if (why.empty()) why = blocker(s, true);
+        out.push_back("line " + std::to_string(s.line) + ", " + kVerbs[static_cast<int>(s.action)] + " " + s.name +
+                      (why.empty() ? std::string() : ": " + why));
+    }
+    return out;
 }
 
 std::string BuildScriptPlayer::stamp() const {
@@ -321,6 +427,11 @@ void BuildScriptPlayer::say(const std::string& line) {
 
 void BuildScriptPlayer::run(const BuildStep& s) {
     if (s.action == BuildStep::Action::Build) {
+        // The tower built last stays selected and opens the tower panel
+        // when its construction ends; the panel would cover the right of
+        // the map, so the player taps the map to close it first.
+        tapMap();
+        scrollToward(s.point);
         const towerbuild::Outcome o = towerbuild::buildAt(engine_, s.towerType, s.point);
         const std::string what = std::string(towerWord(s.towerType)) + " " + s.name + " at " + fmtPoint(s.point);
         if (o.verdict == towerbuild::Verdict::Accepted) {
@@ -394,7 +505,26 @@ void BuildScriptPlayer::run(const BuildStep& s) {
         case BuildStep::Action::Build: break;
     }
     if (!refusal.empty()) say(stamp() + "refused to " + verb + " " + s.name + ": " + refusal);
-    // A tap on the map closes the panel.
+    tapMap();
+}
+
+void BuildScriptPlayer::scrollToward(eng::Vec2 mapPoint) {
+    // A point under the HUD (the build bar along the bottom, the buttons in
+    // the corners) is brought out from under it as the player would: the
+    // map is scrolled to put the point as near the middle of the view as
+    // the scroll's limits allow. A point already in the clear keeps the view.
+    const eng::Camera* camera = engine_.cameraMain.get();
+    eng::Node* cameraObject = engine_.cameraTransform.get();
+    if (!camera || !cameraObject) return;
+    const eng::Vec3 world{mapPoint.x / engine_.scalePoints, mapPoint.y / engine_.scalePoints, -4.0f};
+    if (!towerbuild::underHud(engine_, camera->worldToScreenPoint(world).xy())) return;
+    const eng::Vec3 at = cameraObject->position();
+    cameraObject->setPosition(
+        mapview::ClampCameraToMap({world.x, world.y, at.z}, camera->orthographicSize(), camera->aspect()));
+}
+
+void BuildScriptPlayer::tapMap() {
+    // A tap on the map closes the panel and drops the selection.
     if (engine_.selectedTower) {
         engine_.rightPanelHide();
         engine_.selectedTower = nullptr;

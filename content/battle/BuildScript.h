@@ -13,15 +13,32 @@
 //
 // where <when> is "tick N" (the controller's tick N; 0 is the start, before
 // the first wave) or "wave N" (as the controller moves on to wave N; wave 1
-// is the start). TYPE is machinegun, rocket, nitrogen, lightning,
-// flamethrower or mortar (or its number, 101 to 106). X and Y are a map
-// point in points (the map is 2048 by 1536, y up): the tower is dragged
-// there from its build button and released. NAME (letters, digits, '-' and
-// '_') names the tower for the later lines; each name is built once.
+// is the start), or "then", optionally followed by "tick N" or "wave N",
+// or "from tick N" or "from wave N".
+//
+// A timed line runs once its time has come and is refused if it cannot be
+// done then. A "then" line is the player saving up: it comes after the line
+// before it has run (and not before its own tick or wave, when it names
+// one), and waits until it can be done: until the money for the build or
+// the upgrade is there, the tower has finished being built or upgraded,
+// its boost has charged or ended. A chain of "then" lines is a plan played
+// in order as the money comes in; timed lines run at their time whatever
+// the chain is waiting for. "from tick N" or "from wave N" waits as "then"
+// does but starts a chain of its own, whatever the lines before it wait
+// for (a tower boosted whenever its boost has charged, beside the plan).
+//
+// TYPE is machinegun, rocket, nitrogen, lightning, flamethrower or mortar
+// (or its number, 101 to 106). X and Y are a map point in points (the map
+// is 2048 by 1536, y up): the tower is dragged there from its build button
+// and released, the player having tapped the map to close the tower panel
+// and scrolled the point out from under the HUD. NAME (letters, digits, '-'
+// and '_') names the tower for the later lines; each name is built once.
 //
 // Commands run in the order written once their time has come. A refused
-// build or command is reported with its reason and the battle goes on; a
-// malformed line is an error before the battle starts.
+// build or command is reported with its reason and the battle goes on (a
+// waiting line waits only for money and readiness: a build on ground where
+// no tower may stand is refused at once); a malformed line is an error
+// before the battle starts.
 
 #include <cstdint>
 #include <functional>
@@ -33,15 +50,21 @@
 #include "platform/math.h"
 
 class gameEngine;
+namespace eng {
+class Node;
+}
 
 namespace content::battle {
 
 struct BuildStep {
-    enum class When { Tick, Wave };
+    enum class When { Tick, Wave, Then, From };
     enum class Action { Build, Upgrade, Boost, Target, Sell };
     int line = 0;  // in the file, from 1
     When when = When::Tick;
     int at = 0;  // tick or wave number
+    // For "then" and "from": not before this tick or wave (`after` Tick
+    // with 0: from the start).
+    When after = When::Tick;
     Action action = Action::Build;
     std::string name;
     int towerType = 0;      // build
@@ -89,6 +112,13 @@ public:
     // names back in order.
     BuildScriptPlayer(gameEngine& engine, BuildScript script, LineHandler onLine, const Progress& from);
     ~BuildScriptPlayer();
+    // Components tick in the order they were made, and the player runs its
+    // steps in a tick of its own on the engine object: in a fresh battle
+    // after the controller's and before every tower's. A battle restored
+    // from a save makes its towers during its start-up, so the player that
+    // goes on with it places its ticker first, before that start-up (the
+    // engine object freshly loaded), and keeps the same order.
+    static void placeTicker(eng::Node& engineObject);
     BuildScriptPlayer(const BuildScriptPlayer&) = delete;
     BuildScriptPlayer& operator=(const BuildScriptPlayer&) = delete;
 
@@ -99,11 +129,24 @@ public:
     const std::map<int, int>& killsByTower() const;
     // Every line told so far.
     const std::vector<std::string>& lines() const { return lines_; }
+    // The "then" and "from" lines waiting now, with what for ("line 12,
+    // upgrade gunA: 160$ needed"), the battle's end aside; empty when none
+    // waits. Boosts, which wait for their charge most of the time, are left
+    // out.
+    std::vector<std::string> waiting() const;
 
 private:
     struct State;
     void start();
     void run(const BuildStep& step);
+    void tapMap();
+    void scrollToward(eng::Vec2 mapPoint);
+    bool due(std::size_t index) const;
+    // Why a "then" or "from" step cannot run now; empty when it can (or
+    // when running it would only be refused, which waiting would not mend).
+    // `battleState`: also when the battle takes no commands (its end, the
+    // settings panel).
+    std::string blocker(const BuildStep& step, bool battleState) const;
     void say(const std::string& line);
     std::string stamp() const;
 

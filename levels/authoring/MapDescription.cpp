@@ -72,6 +72,7 @@ bool readPoint(std::string_view s, DesignPoint& p) {
 std::optional<MapDescription> parseMapDescription(std::string_view text, std::string& error) {
     MapDescription d;
     bool sawMap = false;
+    bool sawCrowd = false;
     for (const Statement& st : statementsOf(text)) {
         const std::string where = "line " + std::to_string(st.line) + ": ";
         auto fail = [&](const std::string& why) -> std::optional<MapDescription> {
@@ -131,6 +132,11 @@ std::optional<MapDescription> parseMapDescription(std::string_view text, std::st
                 if (!readInt(st.words[i], t) || t < 16 || t > 18) return fail("boss types are 16, 17 and 18");
                 d.finale[road].push_back(t);
             }
+        } else if (key == "crowd") {
+            if (sawCrowd) return fail("a second \"crowd\" statement");
+            if (st.words.size() != 2 || !readInt(st.words[1], d.crowd) || d.crowd < 100 || d.crowd > 300)
+                return fail("\"crowd\" takes a number of units in a hundred of the usual, 100 to 300");
+            sawCrowd = true;
         } else {
             return fail("unknown statement \"" + std::string(key) + "\"");
         }

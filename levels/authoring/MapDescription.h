@@ -11,6 +11,10 @@
 //                              air unless given)
 //   end 0 3 59,748             lane 3 of road 0 stops at this point
 //   finale 1 17 16             the bosses of road 1's last wave string
+//   crowd 150                  the ground waves bring this many units in a
+//                              hundred of the usual number (100 to 300),
+//                              of lighter types: the same strength in more,
+//                              smaller units, which pay more when killed
 //
 // Points are design pixels of the 1024 by 768 map art, y down. A road enters
 // from outside the frame at its first point and leaves at its last.
@@ -44,6 +48,8 @@ struct MapDescription {
     std::vector<ForcedEnd> ends;
     // finale[road]: boss types of the road's last wave string.
     std::array<std::vector<int>, 5> finale;
+    // Units of the ground waves, in hundredths of the usual number.
+    int crowd = 100;
 };
 
 // Reads a description. On a fault returns nothing and says in `error`

@@ -118,6 +118,7 @@ MadeMap makeMap(const TableClass& cls, std::string_view text) {
     // called early, overflows the slot lists.
     std::unique_ptr<LevelTable> table = cls.make();
     WaveBudget budget;
+    budget.groundUnits = budget.groundUnits * d.crowd / 100;
     for (;;) {
         WrittenWaves written = writeWaves(facts, d, budget);
         if (!written.error.empty()) return fail(written.error);

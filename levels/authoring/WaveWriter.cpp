@@ -198,13 +198,15 @@ WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description
             const int ladderSize = air ? static_cast<int>(kAirLadder.size()) : static_cast<int>(kGroundLadder.size());
             auto typeAt = [&](int i) { return air ? kAirLadder[static_cast<std::size_t>(i)] : kGroundLadder[static_cast<std::size_t>(i)]; };
 
-            const double wantUnits = air ? 2.0 + 6.0 * p : 10.0 + 22.0 * p;
+            // A crowded map's ground waves want more units, so lighter types.
+            const double crowd = air ? 1.0 : description.crowd / 100.0;
+            const double wantUnits = air ? 2.0 + 6.0 * p : (10.0 + 22.0 * p) * crowd;
 
             std::string best;
             double bestCost = 1e18;
             for (int m = 0; m < ladderSize; ++m) {
                 const double raw = static_cast<double>(T) / static_cast<double>(coeff[static_cast<std::size_t>(typeAt(m) - 1)]);
-                if (raw < (air ? 1.0 : 2.0) || raw > 60.0) continue;
+                if (raw < (air ? 1.0 : 2.0) || raw > 60.0 * crowd) continue;
                 for (const Shape& shape : shapes) {
                     bool fits = true;
                     for (const auto& [off, h] : shape.items) fits = fits && m + off >= 0 && m + off < ladderSize;
@@ -244,7 +246,7 @@ WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description
                             cost += 2.0 * apart(sum / 100.0, 1.0);
                         }
                         if (wt.units > unitCap) cost += 100.0 + wt.units;
-                        if (biggest > (air ? 8 : 40)) cost += 50.0 + biggest;
+                        if (biggest > (air ? 8 : 40 * crowd)) cost += 50.0 + biggest;
                         if (wt.heaviestTier < tier) cost += 5.0 * (tier - wt.heaviestTier);
                         if (!strings.empty() && text == strings.back()) cost += 0.5;
                         if (cost < bestCost) {

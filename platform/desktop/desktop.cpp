@@ -38,6 +38,14 @@ Image WindowCapture::capture(int width, int height) {
 }
 
 DesktopBackend* DesktopBackend::install(Runtime& rt, const DesktopOptions& options, std::string& error) {
+    // Services in use are not replaced (runtime.h): over another backend's,
+    // or once the run has started, the window would show nothing and the
+    // backend would take a headless service for its own.
+    if (rt.started() || rt.hasService<Input>() || rt.hasService<Drawing>() || rt.hasService<Audio>() ||
+        rt.hasService<Application>() || rt.hasService<ScreenCapture>()) {
+        error = "the runtime already has a backend or has started: the desktop backend goes on a fresh runtime";
+        return nullptr;
+    }
     std::unique_ptr<Window> opened = Window::open(options.window, error);
     if (!opened) return nullptr;
     std::shared_ptr<Window> window(std::move(opened));
@@ -73,7 +81,7 @@ void DesktopBackend::syncScreenSize() {
 void DesktopBackend::pumpEvents() {
     window_->pumpEvents(input());
     syncScreenSize();
-    if (auto pause = window_->takePauseChange()) rt_.applicationPause(*pause);
+    while (auto pause = window_->takePauseChange()) rt_.applicationPause(*pause);
     if (window_->closeRequested()) rt_.quit();
 }
 

@@ -88,7 +88,9 @@ class DesktopBackend : public Service {
 public:
     // Opens the window and installs every service; null, with `error`
     // saying why, when no window can be opened (no display). Nothing is
-    // installed then, so the caller may install the headless backend.
+    // installed then, so the caller may install the headless backend. A
+    // runtime that has started, or has a backend already, is refused the
+    // same way.
     static DesktopBackend* install(Runtime& rt, const DesktopOptions& options, std::string& error);
 
     DesktopBackend(Runtime& rt, std::shared_ptr<Window> window) : rt_(rt), window_(std::move(window)) {}

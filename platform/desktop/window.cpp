@@ -89,9 +89,10 @@ void Window::setFullscreen(bool on) {
 }
 
 std::optional<bool> Window::takePauseChange() {
-    auto c = pauseChange_;
-    pauseChange_.reset();
-    return c;
+    if (pauseChanges_.empty()) return std::nullopt;
+    const bool paused = pauseChanges_.front();
+    pauseChanges_.pop_front();
+    return paused;
 }
 
 int Window::fingerIndex(std::int64_t sdlFinger, bool create) {
@@ -115,14 +116,19 @@ void Window::handle(const SDL_Event& e, Input& input) {
             closeRequested_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 refreshSize();
-            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                pauseChange_ = true;
-            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
-                pauseChange_ = false;
-            else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                if (!minimized_) pauseChanges_.push_back(true);
+                minimized_ = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                // Also sent when a maximised window is made smaller again:
+                // only coming back from the task bar resumes the game.
+                if (minimized_) pauseChanges_.push_back(false);
+                minimized_ = false;
+            } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 closeRequested_ = true;
+            }
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;

@@ -12,6 +12,7 @@
 // once.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,8 +62,9 @@ public:
     void handle(const SDL_Event& event, Input& input);
 
     bool closeRequested() const { return closeRequested_; }
-    // The window was minimised (true) or brought back (false) since the
-    // last call; nothing when neither happened.
+    // The oldest change not taken yet: the window was minimised (true), or
+    // brought back from being minimised (false); nothing when none is left.
+    // A window restored from maximised, or minimised twice, is no change.
     std::optional<bool> takePauseChange();
 
     bool fullscreen() const { return fullscreen_; }
@@ -79,7 +81,8 @@ private:
     Letterbox letterbox_;
     bool closeRequested_ = false;
     bool fullscreen_ = false;
-    std::optional<bool> pauseChange_;
+    bool minimized_ = false;
+    std::deque<bool> pauseChanges_;
     std::map<std::int64_t, int> fingers_;  // SDL finger id -> the game's finger id
     int nextFinger_ = 0;
 };

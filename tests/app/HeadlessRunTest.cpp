@@ -158,6 +158,14 @@ TEST(PressScript, ReadsScenesObjectsAndFramesAndRefusesAnythingElse) {
     }
     EXPECT_FALSE(app::loadPressScript("/nonexistent/presses.txt", error));
     EXPECT_EQ(error, "cannot read the press script /nonexistent/presses.txt");
+    // A folder or a device opens like a file but is no script: reading it
+    // as an empty one would run the game unscripted and report success.
+    for (const char* notAFile : {"/", "/dev/null"}) {
+        SCOPED_TRACE(notAFile);
+        error.clear();
+        EXPECT_FALSE(app::loadPressScript(notAFile, error));
+        EXPECT_EQ(error, std::string("cannot read the press script ") + notAFile + ": it is not a file");
+    }
 }
 
 TEST(PressScript, TheDemonstrationScriptReads) {

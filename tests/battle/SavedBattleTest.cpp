@@ -380,7 +380,8 @@ TEST_F(SavedBattleTest, ADamagedTowerRecordIsSkippedWhole) {
 // The uninterrupted battle and the one continued from its save, from the
 // save onward: the same waves, the same end, the same final state.
 TEST_F(SavedBattleTest, AContinuedBattleRunsOnExactlyAsTheUninterruptedOne) {
-    const auto defence = content::battle::loadBuildScript(std::string(TD_SOURCE_DIR) + "/app/defence_map1.txt");
+    const auto defence =
+        content::battle::loadBuildScript(std::string(TD_SOURCE_DIR) + "/content/battle/defences/map1.txt");
     ASSERT_TRUE(defence.script) << defence.error;
     struct Case {
         int tick;

@@ -394,6 +394,76 @@ TEST_F(TowerBuildTest, TheSaleAndTheBoostCommands) {
     EXPECT_EQ(audio().playCount("VOICE_SALE"), 1u);
 }
 
+// The panel's commands act only on a tower the panel would offer them for.
+// A second finger can reach the panel while the first drags a new tower
+// from the build bar: the panel still shows the tower selected before (its
+// buttons enabled), but the selection is the dragged tower. Messages by name
+// reach the handlers whatever the panel shows.
+TEST_F(TowerBuildTest, ThePanelsCommandsActOnlyWhereThePanelOffersThem) {
+    enum class When { DraggingANewTower, ItsConstructionRuns, AnUpgradeRuns };
+    struct Case {
+        When when;
+        const char* command;  // a panel button tapped, or a handler sent by name
+    };
+    const Case cases[] = {
+        {When::DraggingANewTower, "Button_Activate"}, {When::DraggingANewTower, "Button_Upgrade"},
+        {When::DraggingANewTower, "Button_Sale"},     {When::ItsConstructionRuns, "ButtonClick_Activate"},
+        {When::AnUpgradeRuns, "ButtonClick_Sale"},    {When::AnUpgradeRuns, "ButtonClick_Activate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        TearDown();
+        SetUp();
+        load();
+        firstWaveStartedWithoutSpawns();
+        engine().AddMoneyCount(1000);
+        // A charged rocket launcher at stage 1, its panel open with all three offered.
+        Tower& shown = makeTower(102, {600, 600});
+        upgradeTo(shown, 1);
+        shown.counterAbilityProgress = 0;
+        engine().selectedTower = &shown;
+        engine().ShowTowerInfo();
+        ASSERT_TRUE(engine().button_Activate->enabled() && engine().button_Sale->enabled());
+        frames(1);
+        eng::Input& in = rt().service<eng::Input>();
+        eng::Ref<Tower> subject;
+        if (c.when == When::DraggingANewTower) {
+            in.beginTouch(1, hudPoint("Button_MachineGun"));
+            frames(2);
+            in.moveTouch(1, screenOf({1000, 300}));
+            frames(2);
+            subject = engine().createdTower;
+        } else if (c.when == When::ItsConstructionRuns) {
+            subject = towerbuild::buildAt(engine(), 101, findSpot(true)).tower;
+            ticks(5);
+        } else {
+            engine().ButtonClick_Upgrade();
+            ticks(5);
+            subject = &shown;
+            engine().selectedTower = &shown;
+        }
+        ASSERT_TRUE(subject);
+        ASSERT_EQ(engine().selectedTower.get(), subject.get());
+        const int money = engine().MoneyCount;
+        const int isUpgrade = subject->isUpgrade;
+        if (std::string(c.command).rfind("Button_", 0) == 0) {
+            in.beginTouch(2, hudPoint(c.command));
+            frames(2);
+            in.endTouch(2);
+            frames(2);
+        } else {
+            engine().node().sendMessage(c.command);
+        }
+        EXPECT_FALSE(subject->isEnableAbility);
+        EXPECT_FALSE(subject->isRemove);
+        EXPECT_EQ(subject->isUpgrade, isUpgrade);
+        EXPECT_EQ(engine().MoneyCount, money);
+        EXPECT_FALSE(shown.isEnableAbility);
+        in.endTouch(1);
+        frames(1);
+    }
+}
+
 TEST_F(TowerBuildTest, TheBoostLabelShowsTheChargeInPercent) {
     load();
     Tower& t = makeTower(101, {600, 600});
@@ -434,6 +504,59 @@ TEST_F(TowerBuildTest, ATapOnATurretSelectsItsTower) {
     EXPECT_FALSE(engine().selectedTower);
     EXPECT_EQ(layout().Z_RIGHT_PANEL, -1.0f);
     EXPECT_FALSE(t.isShowRadius);
+}
+
+// The HUD stands far from the map under its own camera, drawn over the
+// map's: a press on the HUD where a turret lies under it on screen is the
+// HUD's alone, whether a button takes it or a bar only blocks it.
+TEST_F(TowerBuildTest, APressOnTheHudOverATurretNeverReachesTheTurret) {
+    struct Case {
+        const char* hudObject;
+        bool panelOpenForAnotherTower;  // a built tower selected, its panel shown
+    };
+    for (const Case c : {Case{"Button_Pause", false}, Case{"Button_Sale", true}, Case{"UpPanel", false},
+                         Case{"UpPanel", true}}) {
+        SCOPED_TRACE(c.hudObject);
+        TearDown();
+        SetUp();
+        load();
+        eng::Ref<Tower> selectedBefore;
+        if (c.panelOpenForAnotherTower) {
+            Tower& a = makeTower(101, {300, 300});
+            engine().selectedTower = &a;
+            engine().ShowTowerInfo();
+            selectedBefore = &a;
+        }
+        const eng::Vec2 at = hudPoint(c.hudObject);
+        const eng::Vec3 under = engine().cameraMain->screenToWorldPoint({at.x, at.y, 0.0f});
+        Tower& covered = makeTower(101, {under.x * 32.0f, under.y * 32.0f});
+        frames(1);  // the turret's button starts
+        audio().clearPlays();
+        const int money = engine().MoneyCount;
+        eng::Input& in = rt().service<eng::Input>();
+        in.moveMouse(at);
+        frames(1);
+        in.pressMouse(0);
+        frames(2);
+        in.releaseMouse(0);
+        frames(30);
+
+        EXPECT_NE(engine().selectedTower.get(), &covered);
+        EXPECT_EQ(audio().playCount("SOUND_BUTTON_TOWER_SELECTED"), 0u);
+        const std::string hud = c.hudObject;
+        if (hud == "Button_Pause") {
+            EXPECT_TRUE(engine().isPause);
+        }
+        if (hud == "Button_Sale") {
+            EXPECT_FALSE(selectedBefore);  // the selected tower was sold
+            EXPECT_EQ(engine().MoneyCount, money + 14);
+            EXPECT_EQ(layout().Z_RIGHT_PANEL, -1.0f);  // and no panel opened for the one under it
+        }
+        // A bar only blocks: the selection it lies over stays.
+        if (hud == "UpPanel") {
+            EXPECT_EQ(engine().selectedTower.get(), selectedBefore.get());
+        }
+    }
 }
 
 TEST_F(TowerBuildTest, TheGridToolWritesTheMapsGrid) {

@@ -79,14 +79,26 @@ TEST_F(BattleTest, SelectedDifficultyFollowsTheExactValue) {
     }
 }
 
-TEST_F(BattleTest, MoneyHasNoBoundAndWrapsInsteadOfOverflowing) {
+// Money has no bound of its own; at the ends of the integer range it stops
+// (defined, not undefined behaviour), so money given never turns into a
+// debt and a debt never into a fortune.
+TEST_F(BattleTest, MoneyHasNoBoundAndStopsAtTheIntegerRangeInsteadOfTurningOver) {
     load();
     engine().AddMoneyCount(-200);
     EXPECT_EQ(engine().MoneyCount, -110);
     EXPECT_EQ(text("Label_Money"), "-110$");
-    engine().MoneyCount = std::numeric_limits<int>::max();
-    engine().AddMoneyCount(1);  // defined, not undefined behaviour
-    EXPECT_EQ(engine().MoneyCount, std::numeric_limits<int>::min());
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int money, added, after;
+    };
+    for (const Case c : {Case{kMax, 1, kMax}, Case{90, kMax, kMax}, Case{-110, kMin, kMin}, Case{kMin, -1, kMin},
+                         Case{kMax, kMin, -1}, Case{kMin + 10, kMax, 9}}) {
+        engine().MoneyCount = c.money;
+        engine().node().sendMessage("AddMoneyCount", c.added);
+        EXPECT_EQ(engine().MoneyCount, c.after) << c.money << " + " << c.added;
+        EXPECT_EQ(text("Label_Money"), std::to_string(c.after) + "$");
+    }
     // Also by message.
     engine().MoneyCount = 0;
     engine().node().sendMessage("AddMoneyCount", 7);
@@ -319,6 +331,35 @@ TEST_F(BattleTest, LeavingTheBattleMidWaveTakesEverythingWithTheEngineObject) {
     EXPECT_TRUE(rt().findAllByTag("SpriteEffect").empty());
     EXPECT_TRUE(rt().findAllByTag("CursorPath").empty());
     frames(60);  // the HUD and cameras go on without the controller
+}
+
+// Damage beyond the health left takes the player to 0, where the level is
+// lost at the next tick; a huge heal stops at the integer range instead of
+// turning over into a loss.
+TEST_F(BattleTest, DamageBeyondTheHealthLeftLosesTheLevelAndHugeHealsStayHealthy) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int health, damage, after;
+        bool lost;
+    };
+    for (const Case c : {Case{20, 1000, 0, true}, Case{20, kMax, 0, true}, Case{1, 2, 0, true},
+                         Case{20, kMin, kMax, false}, Case{kMax, -1, kMax, false}, Case{20, -10, 30, false}}) {
+        SCOPED_TRACE(std::to_string(c.health) + " - " + std::to_string(c.damage));
+        TearDown();
+        SetUp();
+        load();
+        gameEngine& e = engine();
+        e.ButtonClick_WAVE();
+        ticks();
+        e.HealthCurrent = c.health;
+        e.node().sendMessage("SubHealth", c.damage);
+        EXPECT_EQ(e.HealthCurrent, c.after);
+        EXPECT_EQ(text("Label_Health"), "Health " + std::to_string(c.after));
+        ticks();
+        EXPECT_EQ(e.isEndLevel, c.lost);
+        EXPECT_EQ(e.isOptions, c.lost);  // a lost level opens the settings panel
+    }
 }
 
 TEST_F(BattleTest, ExtremeArgumentsStayDefined) {

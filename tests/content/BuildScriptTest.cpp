@@ -22,7 +22,7 @@ using content::battle::runBattle;
 
 namespace {
 
-std::string defencePath() { return std::string(TD_SOURCE_DIR) + "/app/defence_map1.txt"; }
+std::string defencePath() { return std::string(TD_SOURCE_DIR) + "/content/battle/defences/map1.txt"; }
 
 bool contains(const std::vector<std::string>& lines, const std::string& fragment) {
     for (const std::string& l : lines)
@@ -67,7 +67,7 @@ TEST(BuildScript, AMalformedLineIsReportedByItsNumber) {
         const char* error;
     };
     const Case cases[] = {
-        {"tick 0 build a machinegun 1 2\nlater 5 sell a\n", "line 2: a line starts with \"tick N\" or \"wave N\""},
+        {"tick 0 build a machinegun 1 2\nlater 5 sell a\n", "line 2: a line starts with \"tick N\", \"wave N\", \"then\" or \"from\""},
         {"tick -1 build a machinegun 1 2\n", "line 1: \"-1\" is not a tick"},
         {"wave 0 build a machinegun 1 2\n", "line 1: \"0\" is not a wave"},
         {"tick 1.5 build a machinegun 1 2\n", "line 1: \"1.5\" is not a tick"},
@@ -81,7 +81,7 @@ TEST(BuildScript, AMalformedLineIsReportedByItsNumber) {
         {"tick 0 build a machinegun 1 2\ntick 5 target a farthest\n", "line 2: a tower targets"},
         {"tick 0 build a machinegun 1 2\ntick 5 build a rocket 3 4\n", "line 2: the tower \"a\" is built twice"},
         {"tick 0 build a machinegun 1 2\ntick 5 sell b\n", "line 2: no line builds a tower named \"b\""},
-        {"tick 0\n", "line 1: expected \"tick N\" or \"wave N\" and a command"},
+        {"tick 0\n", "line 1: expected \"tick N\", \"wave N\", \"then\" or \"from\" and a command"},
         {"tick 0 upgrade\n", "line 1: \"upgrade\" takes 1 argument, not 0"},
     };
     for (const Case& c : cases) {
@@ -153,7 +153,119 @@ TEST(BuildScript, TheDefenceOfMapOneKillsWithEveryTowerTypeTheMapAllows) {
     EXPECT_GT(r.killed, 0);
     // What was built, refused and sold, as the runner prints it.
     EXPECT_TRUE(contains(r.buildLines, "tick 0 (wave 1): built machinegun gunA at (400, 1150) for 20$, money 70"));
-    EXPECT_TRUE(contains(r.buildLines, "refused to build machinegun onRoad at (490, 1265): centre not on buildable ground"));
     EXPECT_TRUE(contains(r.buildLines, "sold gunD for 14$"));
     EXPECT_TRUE(contains(r.buildLines, "rocketA now targets the strongest unit"));
+}
+
+TEST(BuildScript, ReadsLinesThatWaitForTheirMomentAndTheirMoney) {
+    const auto p = parseBuildScript(
+        "then build a machinegun 400 1150\n"
+        "then wave 4 upgrade a\n"
+        "then tick 900 build b rocket 620 940\n"
+        "from wave 3 boost a\n"
+        "then boost a\n");
+    ASSERT_TRUE(p.script) << p.error;
+    const auto& s = p.script->steps;
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0].when, BuildStep::When::Then);
+    EXPECT_EQ(s[0].at, 0);
+    EXPECT_EQ(s[0].towerType, 101);
+    EXPECT_EQ(s[1].when, BuildStep::When::Then);
+    EXPECT_EQ(s[1].after, BuildStep::When::Wave);
+    EXPECT_EQ(s[1].at, 4);
+    EXPECT_EQ(s[1].action, BuildStep::Action::Upgrade);
+    EXPECT_EQ(s[2].after, BuildStep::When::Tick);
+    EXPECT_EQ(s[2].at, 900);
+    EXPECT_EQ(s[2].point, (eng::Vec2{620.0f, 940.0f}));
+    EXPECT_EQ(s[3].when, BuildStep::When::From);
+    EXPECT_EQ(s[3].after, BuildStep::When::Wave);
+    EXPECT_EQ(s[3].at, 3);
+    EXPECT_EQ(s[4].action, BuildStep::Action::Boost);
+
+    const char* const bad[][2] = {
+        {"then\n", "line 1: expected a command after \"then\""},
+        {"then wave 2\n", "line 1: expected a command after \"then\""},
+        {"then wave x upgrade a\n", "line 1: \"x\" is not a wave"},
+        {"from upgrade a\n", "line 1: \"from\" takes \"tick N\" or \"wave N\" and a command"},
+        {"from wave 0 upgrade a\ntick 0 build a machinegun 1 2\n", "line 1: \"0\" is not a wave"},
+        {"then build a machinegun 1 2\nthen upgrade b\n", "line 2: no line builds a tower named \"b\""},
+    };
+    for (const auto& [text, error] : bad) {
+        const auto q = parseBuildScript(text);
+        EXPECT_FALSE(q.script) << text;
+        EXPECT_EQ(q.error.rfind(error, 0), 0u) << text << " gave: " << q.error;
+    }
+}
+
+// Map 1 starts with 90$: two machine guns and a rocket launcher leave 0,
+// so the second rocket launcher of the plan waits for the kill money, and
+// the upgrade after it waits for it in turn; a "from" line does not wait
+// for the plan.
+TEST(BuildScript, APlanWaitsForTheMoneyAndATimedLineDoesNot) {
+    const auto p = parseBuildScript(
+        "then build gunA machinegun 400 1150\n"
+        "then build gunB machinegun 490 1020\n"
+        "then build rocketA rocket 620 940\n"
+        "then build rocketB rocket 930 920\n"
+        "then upgrade rocketB\n"
+        "from wave 2 upgrade gunA\n"
+        "wave 2 build late machinegun 790 890\n");
+    ASSERT_TRUE(p.script) << p.error;
+    BattleRunOptions o;
+    o.buildScript = p.script;
+    const auto r = runBattle(o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    auto tickOf = [&](const std::string& fragment) {
+        for (const std::string& l : r.buildLines)
+            if (l.find(fragment) != std::string::npos) return std::stoi(l.substr(5));
+        return -1;
+    };
+    EXPECT_EQ(tickOf("built machinegun gunA"), 0);
+    EXPECT_EQ(tickOf("built rocket rocketA"), 0);
+    const int rocketB = tickOf("built rocket rocketB");
+    EXPECT_GT(rocketB, 0) << "built before the money was there";
+    // Its upgrade waits for its construction and for 50$ more.
+    EXPECT_GT(tickOf("started upgrading rocketB to stage 1"), rocketB);
+    // The timed build is refused at its time, with no money left.
+    EXPECT_TRUE(contains(r.buildLines, "refused to build machinegun late at (790, 890): not enough money"));
+    EXPECT_GT(tickOf("started upgrading gunA to stage 1"), 0);
+    for (const std::string& l : r.buildLines) {
+        if (l.find("refused") != std::string::npos) {
+            EXPECT_NE(l.find("late"), std::string::npos) << l;
+        }
+    }
+    EXPECT_TRUE(r.scriptWaiting.empty());
+
+    // Cut short, the plan says what it was waiting for.
+    o.maxFrames = 10;
+    const auto cut = runBattle(o);
+    ASSERT_EQ(cut.scriptWaiting.size(), 1u);
+    EXPECT_EQ(cut.scriptWaiting[0], "line 4, build rocketB: 50$ needed");
+}
+
+// The tower built last stays selected and opens the tower panel when its
+// construction ends, and the build bar lies along the bottom of the view:
+// the player closes the panel and scrolls the map before the next drop.
+// The road itself is no ground to build on.
+TEST(BuildScript, ThePanelAndTheBuildBarDoNotStandInTheWayOfABuild) {
+    const auto p = parseBuildScript(
+        "tick 0 build onRoad machinegun 490 1265\n"
+        "tick 0 build a machinegun 400 1150\n"
+        "tick 200 build underThePanel machinegun 1648 1024\n"
+        "tick 200 build underTheBar machinegun 1200 80\n"
+        "tick 300 upgrade a\n");
+    ASSERT_TRUE(p.script) << p.error;
+    BattleRunOptions o;
+    o.buildScript = p.script;
+    o.maxFrames = 400;
+    const auto r = runBattle(o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(contains(r.buildLines, "built machinegun underThePanel at (1648, 1024)"));
+    EXPECT_TRUE(contains(r.buildLines, "built machinegun underTheBar at (1200, 80)"));
+    EXPECT_TRUE(contains(r.buildLines, "started upgrading a to stage 1"));
+    EXPECT_TRUE(contains(r.buildLines,
+                         "tick 0 (wave 1): refused to build machinegun onRoad at (490, 1265): centre not on buildable ground"));
+    int refused = 0;
+    for (const std::string& l : r.buildLines) refused += l.find("refused") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(refused, 1);
 }

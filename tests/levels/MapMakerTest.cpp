@@ -20,6 +20,7 @@
 #include "levels/authoring/MapMaker.h"
 #include "levels/authoring/ReviewArt.h"
 #include "levels/authoring/SpawnSimulation.h"
+#include "levels/authoring/WaveWriter.h"
 #include "platform/image.h"
 
 namespace {
@@ -117,7 +118,8 @@ TEST(MapDescription, ReadsStatementsAndContinuationLines) {
         "       220,680\r\n"
         "spread 1 30\n"
         "end 1 4 1018,332\n"
-        "finale 1 18 17\n",
+        "finale 1 18 17\n"
+        "crowd 150\n",
         error);
     ASSERT_TRUE(d.has_value()) << error;
     EXPECT_EQ(d->map, 14);
@@ -128,6 +130,9 @@ TEST(MapDescription, ReadsStatementsAndContinuationLines) {
     ASSERT_EQ(d->ends.size(), 1u);
     EXPECT_EQ(d->ends[0].lane, 4);
     EXPECT_EQ(d->finale[1], (std::vector<int>{18, 17}));
+    EXPECT_EQ(d->crowd, 150);
+    // Without the statement a map's waves bring the usual number of units.
+    EXPECT_EQ(mapauthoring::parseMapDescription("map 3\n", error)->crowd, 100);
 }
 
 TEST(MapDescription, RefusesWhatItCannotReadWithTheLine) {
@@ -148,6 +153,10 @@ TEST(MapDescription, RefusesWhatItCannotReadWithTheLine) {
         {"map 3\nfinale 1 15\n", "boss types"},
         {"map 3\nfinale 0 16\n", "a ground road"},
         {"map 3\nspread 1 500\n", "4 to 120"},
+        {"map 3\ncrowd 99\n", "100 to 300"},
+        {"map 3\ncrowd 301\n", "100 to 300"},
+        {"map 3\ncrowd\n", "100 to 300"},
+        {"map 3\ncrowd 150\ncrowd 150\n", "line 3: a second \"crowd\""},
         {"map 3\nbridge 1 2\n", "unknown statement \"bridge\""},
         {"map 3\nroad 1 99999999999,0 5,5\n", "whole numbers"},
         {"map 3\nroad 1 1500000000,0 5,5\n", "-4000 to 4000"},
@@ -157,6 +166,38 @@ TEST(MapDescription, RefusesWhatItCannotReadWithTheLine) {
         EXPECT_FALSE(mapauthoring::parseMapDescription(c.text, error).has_value()) << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " -> " << error;
     }
+}
+
+// A crowded map's ground waves bring more units of lighter types, which pay
+// more when killed; its air waves and the strings the design gives stay as
+// they are.
+TEST(WaveWriter, ACrowdedMapBringsMoreUnitsOfLighterTypes) {
+    const MapFacts& facts = classOf(16).facts();
+    std::string error;
+    auto d = mapauthoring::parseMapDescription("map 16\nfinale 1 18 17\n", error);
+    ASSERT_TRUE(d.has_value()) << error;
+    const mapauthoring::WrittenWaves usual = mapauthoring::writeWaves(facts, *d, {});
+    d->crowd = 200;
+    mapauthoring::WaveBudget budget;
+    budget.groundUnits *= 2;
+    const mapauthoring::WrittenWaves crowded = mapauthoring::writeWaves(facts, *d, budget);
+    ASSERT_TRUE(usual.error.empty()) << usual.error;
+    ASSERT_TRUE(crowded.error.empty()) << crowded.error;
+    EXPECT_EQ(crowded.waves[0], usual.waves[0]);
+    ASSERT_EQ(crowded.waves[1].size(), usual.waves[1].size());
+    int more = 0, lighter = 0;
+    const std::size_t strings = usual.waves[1].size();
+    for (std::size_t j = 1; j + 1 < strings; ++j) {
+        const auto a = mapauthoring::weighString(facts, 1, static_cast<int>(j), usual.waves[1][j]);
+        const auto b = mapauthoring::weighString(facts, 1, static_cast<int>(j), crowded.waves[1][j]);
+        more += b.units > a.units ? 1 : 0;
+        lighter += b.heaviestTier < a.heaviestTier ? 1 : 0;
+        EXPECT_LE(b.heaviestTier, a.heaviestTier) << "string " << j + 1 << ": " << crowded.waves[1][j];
+    }
+    EXPECT_GT(more, static_cast<int>(strings) / 2);
+    EXPECT_GT(lighter, static_cast<int>(strings) / 2);
+    // Its last string still ends with the finale's bosses.
+    EXPECT_NE(crowded.waves[1].back().find("18(0.01), 17(0.01)"), std::string::npos) << crowded.waves[1].back();
 }
 
 // A description that does not fit its map's design is refused, not half made.

@@ -138,3 +138,35 @@ TEST(Ads, AnAnswerDueAfterItsComponentsObjectIsDestroyedIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+// An answer whose callback fails (a reference it follows is gone) is logged;
+// the other answers due in that frame still arrive and the frame goes on.
+// The advertising and the game-services clients share the late answers.
+TEST(LateAnswers, ACallbackThatFailsIsLoggedAndTheOthersAndTheFrameGoOn) {
+    struct Ticker : eng::Component {
+        int frames = 0;
+        void onFrame() override { ++frames; }
+    };
+    eng::HeadlessRuntime rt;
+    eng::HeadlessDriver driver(rt);
+    auto& ticker = rt.createNode("ticker").addComponent<Ticker>();
+    auto& ads = rt.service<eng::Ads>();
+    auto& gs = rt.service<eng::GameServices>();
+    ads.setSupported(true);
+    std::vector<std::string> heard;
+    auto fails = [] { throw eng::RefError("dereferenced a reference to an object that is gone"); };
+    ads.initialize("1234567", false, {{}, fails, {}});
+    ads.initialize("1234567", false, {{}, [&] { heard.push_back("ads"); }, {}});
+    gs.activate();
+    gs.signIn([&](eng::GsStatus) { fails(); });
+    gs.signIn([&](eng::GsStatus) { heard.push_back("signed in"); });
+    for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(driver.step());
+    EXPECT_EQ(heard, (std::vector<std::string>{"ads", "signed in"}));
+    EXPECT_EQ(ticker.frames, 3);
+    EXPECT_EQ(rt.log().count("an answer of the advertising client failed: dereferenced"), 1u);
+    EXPECT_EQ(rt.log().count("an answer of the game-services client failed: dereferenced"), 1u);
+}
+
+}  // namespace

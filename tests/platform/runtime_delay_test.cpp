@@ -61,6 +61,52 @@ TEST(Delays, HugeAndInfiniteDelaysSaturateInsteadOfFiringAtOnce) {
     }
 }
 
+// A clock driven to the end of its range (a huge time scale, or a frame
+// time beyond any real one) stands still short of "never": what never falls
+// due still does not, and stepping on from there does not overflow.
+TEST(Delays, AClockAtTheEndOfItsRangeNeverReachesNever) {
+    struct Waiter : eng::Component {
+        int resumed = 0;
+        eng::Routine Wait(bool real) {
+            if (real) co_await eng::WaitRealSeconds{kInf};
+            else co_await eng::WaitSeconds{kInf};
+            ++resumed;
+        }
+    };
+    struct Case {
+        const char* what;
+        float timeScale;
+        std::int64_t frameMicros;
+    };
+    const Case cases[] = {
+        {"the largest time scale", FLT_MAX, 16667},
+        {"the longest frame", 1.0f, std::numeric_limits<std::int64_t>::max()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::HeadlessRuntime rt;
+        eng::HeadlessDriver driver(rt);
+        driver.setFrameMicros(c.frameMicros);
+        eng::Node& smoke = rt.createNode("smoke");
+        eng::NodeRef ref = smoke.ref();
+        rt.destroy(smoke, kInf);
+        auto& w = rt.createNode("waiter").addComponent<Waiter>();
+        w.startRoutine(w.Wait(false));
+        w.startRoutine(w.Wait(true));
+        rt.time().setTimeScale(c.timeScale);
+        driver.run(3);
+        driver.fixedStepOnly();
+        driver.frameWithoutFixedSteps();
+        driver.runFor(1.0f);  // returns, though the clock no longer moves
+        driver.run(2);
+        EXPECT_TRUE(ref) << "a destroy that never falls due";
+        EXPECT_EQ(w.resumed, 0) << "waits that never end";
+        EXPECT_LT(rt.time().scaledMicros(), eng::kNeverMicros);
+        EXPECT_LT(rt.time().realMicros(), eng::kNeverMicros);
+        EXPECT_LE(rt.time().fixedMicros(), rt.time().scaledMicros());
+    }
+}
+
 TEST(Delays, SecondsToMicrosSaturates) {
     EXPECT_EQ(eng::secondsToMicros(kInf), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(eng::secondsToMicros(FLT_MAX), std::numeric_limits<std::int64_t>::max());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "tests/platform/callback_errors.h"
 
 namespace {
 
@@ -192,23 +193,83 @@ TEST(DestroyCallbacks, ComponentsAddedDuringDestructionAreSafe) {
 
 // --- Messages ----------------------------------------------------------------
 
-// A handler that destroys its target ends the delivery there.
-TEST(MessageDelivery, StopsOnATargetAHandlerHasDestroyed) {
-    struct Killer : eng::Component {
-        void Hit() { runtime().destroy(node()); }
-        ENG_MESSAGES(ENG_ON(Killer, Hit))
+// A handler that destroys or deactivates its target (itself, or through
+// its parent) ends the delivery there; one that fails is logged like any
+// callback, and the components after it still hear the message.
+TEST(MessageDelivery, AHandlerThatEndsItsTargetStopsItAndOneThatFailsDoesNot) {
+    enum class Does { DestroyItself, DestroyParent, Deactivate, DeactivateParent, Throw };
+    struct First : eng::Component {
+        Does does = Does::Throw;
+        void Hit() {
+            switch (does) {
+                case Does::DestroyItself: runtime().destroy(node()); break;
+                case Does::DestroyParent: runtime().destroy(*node().parent()); break;
+                case Does::Deactivate: node().setActive(false); break;
+                case Does::DeactivateParent: node().parent()->setActive(false); break;
+                case Does::Throw: throw eng::RefError("dereferenced a reference to an object that is gone");
+            }
+        }
+        ENG_MESSAGES(ENG_ON(First, Hit))
     };
     struct Counter : eng::Component {
         int hits = 0;
         void Hit() { ++hits; }
         ENG_MESSAGES(ENG_ON(Counter, Hit))
     };
+    struct Case {
+        Does does;
+        int laterHits;
+        std::size_t errors;
+    };
+    const Case cases[] = {
+        {Does::DestroyItself, 0, 0}, {Does::DestroyParent, 0, 0}, {Does::Deactivate, 0, 0},
+        {Does::DeactivateParent, 0, 0}, {Does::Throw, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.does));
+        eng::HeadlessRuntime rt;
+        eng::Node& squad = rt.createNode("squad");
+        eng::Node& n = rt.createNode("unit", &squad);
+        n.addComponent<First>().does = c.does;
+        auto& after = n.addComponent<Counter>();
+        bool answered = false;
+        EXPECT_NO_THROW(answered = n.sendMessage("Hit"));
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(after.hits, c.laterHits);
+        EXPECT_EQ(td_test::callbackErrors(rt.log()).size(), c.errors);
+        EXPECT_FALSE(rt.log().contains("no receiver"));
+    }
+}
+
+// A handler reached from outside a frame (a test, the window's event pump)
+// that loads a scene "at once" waits for the end of the next frame, like any
+// callback: the switch would free the object the delivery is walking.
+TEST(MessageDelivery, AHandlerLoadingASceneAtOnceOutsideAFrameWaitsForTheFrame) {
+    struct Switch : eng::Component {
+        void Go() { runtime().loadSceneNow("B"); }
+        ENG_MESSAGES(ENG_ON(Switch, Go))
+    };
+    struct Counter : eng::Component {
+        int hits = 0;
+        void Go() { ++hits; }
+        ENG_MESSAGES(ENG_ON(Counter, Go))
+    };
     eng::HeadlessRuntime rt;
-    eng::Node& n = rt.createNode("unit");
-    n.addComponent<Killer>();
-    auto& after = n.addComponent<Counter>();
-    EXPECT_TRUE(n.sendMessage("Hit"));
-    EXPECT_EQ(after.hits, 0);
+    eng::HeadlessDriver driver(rt);
+    rt.registerScene("A", [](eng::Runtime& r) {
+        eng::Node& n = r.createNode("menu");
+        n.addComponent<Switch>();
+        n.addComponent<Counter>();
+    });
+    rt.registerScene("B", [](eng::Runtime& r) { r.createNode("b"); });
+    rt.loadSceneNow("A");
+    eng::Node& menu = *rt.findByName("menu");
+    EXPECT_TRUE(menu.sendMessage("Go"));
+    EXPECT_EQ(menu.getComponent<Counter>()->hits, 1) << "the switch has not happened yet";
+    EXPECT_EQ(rt.activeSceneName(), "A");
+    driver.step();
+    EXPECT_EQ(rt.activeSceneName(), "B");
+    EXPECT_NE(rt.findByName("b"), nullptr);
 }
 
 }  // namespace
@@ -280,6 +341,59 @@ TEST(FailingBuilders, WhatWasBuiltBeforeTheFailureIsWokenAndTheRuntimeGoesOn) {
     driver.step();
     EXPECT_EQ(only(journal, "fine"), (Journal{"create", "enable", "start", "frame"}));
     EXPECT_EQ(rt.nodeCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Frames inside frames -----------------------------------------------------
+
+// The frame loop does not nest: a frame, or a lone fixed step, asked for from
+// inside a frame (a callback, a routine, a message handler) is refused and
+// logged, so no pass walks lists that another frame has changed and freed
+// under it, and no component hears one frame twice.
+TEST(NestedFrames, AFrameAskedForFromInsideAFrameIsRefused) {
+    struct Counter : eng::Component {
+        int frames = 0;
+        void onFrame() override { ++frames; }
+    };
+    struct Pumper : eng::Component {
+        eng::HeadlessDriver* driver = nullptr;
+        void pump() {
+            // Enough churn that the nested frame's destruction closes the holes.
+            for (eng::Node* n : runtime().findAllByName("churn")) runtime().destroy(*n);
+            for (int i = 0; i < 64; ++i) runtime().createNode("churn").addComponent<Counter>();
+            driver->step();
+            driver->fixedStepOnly();
+            driver->frameWithoutFixedSteps();
+        }
+        void onFrame() override { pump(); }
+        void Pump() { pump(); }
+        eng::Routine Pumping() {
+            for (;;) {
+                co_await eng::WaitNextFrame{};
+                pump();
+            }
+        }
+        ENG_MESSAGES(ENG_ON(Pumper, Pump))
+    };
+    struct Sender : eng::Component {
+        void onLateFrame() override { runtime().findByName("pumper")->sendMessage("Pump"); }
+    };
+    eng::HeadlessRuntime rt;
+    eng::HeadlessDriver driver(rt);
+    for (int i = 0; i < 200; ++i) rt.createNode("churn").addComponent<Counter>();
+    auto& pumper = rt.createNode("pumper").addComponent<Pumper>();
+    pumper.driver = &driver;
+    pumper.startRoutine(pumper.Pumping());
+    rt.createNode("sender").addComponent<Sender>();
+    std::vector<Counter*> steady;
+    for (int i = 0; i < 50; ++i) steady.push_back(&rt.createNode("steady").addComponent<Counter>());
+    driver.run(3);
+    EXPECT_EQ(rt.time().frameCount(), 3);
+    for (const Counter* c : steady) ASSERT_EQ(c->frames, 3);
+    EXPECT_EQ(rt.log().count("cannot run inside another frame"), 3u * 3u * 3u);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Sprites, animated sprites and text meshes.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +86,35 @@ TEST_F(AnimationTest, ClipEndHandlerMayDestroyTheObject) {
     sprite.play("BLOOD_EXPLOSION");
     driver.run(10);
     EXPECT_FALSE(ref);
+}
+
+// A clip whose rate is not a positive finite number lasts no time
+// (AnimationClip::length): played once it ends at once on its last frame,
+// looped it shows a frame of its own; a rate so high that the frame count
+// leaves every integer behind counts as endless too.
+TEST_F(AnimationTest, AClipWithoutAUsableRateEndsAtOnceOrStaysOnItsFrames) {
+    for (const float fps : {std::numeric_limits<float>::infinity(), std::nanf(""), FLT_MAX, -30.0f, 0.0f}) {
+        SCOPED_TRACE(fps);
+        auto lib = std::make_shared<eng::AnimationLibrary>(
+            "odd", std::vector<AnimationClip>{{"ONCE", {"boom0", "boom1", "boom2"}, fps, ClipWrap::Once},
+                                              {"LOOP", {"boom0", "boom1", "boom2"}, fps, ClipWrap::Loop},
+                                              {"PINGPONG", {"boom0", "boom1", "boom2"}, fps, ClipWrap::PingPong}});
+        sprite.setLibrary(lib);
+        int ended = 0;
+        sprite.setClipEndHandler([&](AnimatedSprite&, const AnimationClip&) { ++ended; });
+        ASSERT_TRUE(sprite.play("ONCE"));
+        driver.run(2);
+        EXPECT_EQ(ended, 1);
+        EXPECT_FALSE(sprite.isPlaying());
+        EXPECT_EQ(sprite.spriteName(), "boom2");
+        for (const char* looped : {"LOOP", "PINGPONG"}) {
+            ASSERT_TRUE(sprite.play(looped));
+            driver.run(3);
+            EXPECT_TRUE(sprite.isPlaying());
+            EXPECT_GE(sprite.currentFrame(), 0) << looped;
+            EXPECT_LT(sprite.currentFrame(), 3) << looped;
+        }
+    }
 }
 
 TEST_F(AnimationTest, AnimationStandsStillWhileTheGameIsPaused) {

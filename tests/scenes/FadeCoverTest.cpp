@@ -137,6 +137,17 @@ TEST_F(FadeCoverTest, TwoCoversFadeOnTheirOwnAndTheFirstToFinishReplacesTheScene
     EXPECT_EQ(scene(), "Next");  // the second cover went with the old scene
 }
 
+TEST_F(FadeCoverTest, TwoCoversThatFinishInOneFrameLoadTheFirstOnesScene) {
+    // Two scene changes handed over in one frame (a level started and the
+    // back key released together) finish together: the first still wins.
+    rt().registerScene("Other", [](eng::Runtime& r) { r.createNode("OtherMarker"); });
+    scenes::StartFade(rt(), content::sceneChangeCoverTemplate(), "Next");
+    scenes::StartFade(rt(), content::sceneChangeCoverTemplate(), "Other");
+    EXPECT_EQ(framesUntilScene("Next", 30), 21);
+    step(30);
+    EXPECT_EQ(scene(), "Next");
+}
+
 TEST_F(FadeCoverTest, ASecondStartFadeWhileDarkeningChangesOnlyTheScene) {
     rt().registerScene("Other", [](eng::Runtime& r) { r.createNode("OtherMarker"); });
     scenes::StartFade(rt(), content::sceneChangeCoverTemplate(), "Next");

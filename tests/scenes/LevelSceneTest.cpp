@@ -2,12 +2,14 @@
 // dragged list with its glide and snap, the unlock gesture and the exits.
 
 #include <cmath>
+#include <limits>
 
 #include "SceneFixture.h"
 #include "hud/SpriteButton.h"
 #include "platform/ads.h"
 #include "scenes/FadeCamera.h"
 #include "scenes/LevelScene.h"
+#include "scenes/LoadScene.h"
 
 namespace scenetest {
 namespace {
@@ -176,6 +178,45 @@ TEST_F(LevelSelectTest, PlayDropsTheSavedBattleSavesStopsTheMusicAndFadesToTheLo
     EXPECT_FALSE(music().isPlaying());
     EXPECT_EQ(fadingTo(), "LoadScene");  // no advertising client in this build
     EXPECT_EQ(framesUntilScene("LoadScene", 30), 21);
+}
+
+TEST_F(LevelSelectTest, PressesDuringTheFadeOfAStartedLevelChangeNotTheBattleThatLoads) {
+    // While the view darkens the player flicks the list toward the locked
+    // levels, or taps another difficulty (whose saved battle the fresh
+    // battle would then overwrite).
+    for (const bool resume : {false, true}) {
+        for (const bool flick : {true, false}) {
+            SCOPED_TRACE(std::string(resume ? "Continue" : "Play") + (flick ? ", a flick" : ", Hard"));
+            startRun();
+            registerStandInBattle(2);
+            dataManager().currentlevel = 2;
+            open();
+            prefs().setString(saveKey(), "a saved Medium battle of level 2");
+            select_->setPlayButton(true);
+            if (resume)
+                select_->ButtonClick_ContinueGame();
+            else
+                select_->ButtonClick_PlayGame();
+            if (flick) {
+                const eng::Vec2 at = screenPoint("Level02_Button");
+                input().moveMouse(at);
+                input().pressMouse(0);
+                step();
+                input().moveMouse(at - eng::Vec2{300.0f, 0.0f});
+                step();
+                input().releaseMouse(0);
+            } else {
+                step(2);
+                tap("Hard_Button");
+            }
+            ASSERT_GT(framesUntilScene("LoadScene", 30), 0);
+            EXPECT_EQ(dm().currentlevel, 2);
+            EXPECT_EQ(dm().levelDifficultyValue, dm().DifficultyMedium);
+            EXPECT_EQ(dm().isLoadGame, resume);
+            step();
+            EXPECT_EQ(component<LoadScene>("LoadScene").sceneToLoad(), "GameScene Level 2");
+        }
+    }
 }
 
 TEST_F(LevelSelectTest, ContinueKeepsTheSavedBattleAndAsksForIt) {
@@ -357,6 +398,42 @@ TEST_F(LevelSelectTest, APressThatMissesTheIconsOrADragPastABoundMovesNothing) {
     tap("Level01_Button");
     EXPECT_FLOAT_EQ(listX(), 0.0f);
     EXPECT_FALSE(select_->moving());
+}
+
+TEST_F(LevelSelectTest, APointerReportedAtNoNumberNeverTakesTheListOffItsBounds) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        startRun();
+        open();
+        const eng::Vec2 at = screenPoint("Level01_Button");
+        if (touch) {
+            input().beginTouch(0, at);
+        } else {
+            input().moveMouse(at);
+            input().pressMouse(0);
+        }
+        step();
+        // A glitch of the pointer for a frame, then an ordinary move.
+        for (const eng::Vec2 p : {eng::Vec2{nan, at.y}, eng::Vec2{at.x - 40.0f, at.y}}) {
+            if (touch)
+                input().moveTouch(0, p);
+            else
+                input().moveMouse(p);
+            step();
+            EXPECT_TRUE(std::isfinite(listX()));
+            EXPECT_GT(listX(), -370.0f);
+            EXPECT_LT(listX(), 9.0f);
+        }
+        if (touch)
+            input().endTouch(0);
+        else
+            input().releaseMouse(0);
+        step();
+        ASSERT_GT(framesUntilSnap(), 0);
+        EXPECT_EQ(listX(), -18.0f * std::round(-listX() / 18.0f));
+        EXPECT_EQ(dm().currentlevel, static_cast<int>(std::round(-listX() / 18.0f)) + 1);
+    }
 }
 
 TEST_F(LevelSelectTest, TwoFingersDragNothing) {

@@ -17,6 +17,7 @@
 #include "platform/camera.h"
 #include "platform/desktop/desktop.h"
 #include "platform/drawing.h"
+#include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/sprites.h"
 #include "tests/platform/desktop/headless_display.h"
@@ -370,6 +371,62 @@ TEST_F(DesktopWindowTest, ClosingTheWindowEndsTheRunAsTheGamesQuitDoes) {
     backend_->pumpEvents();
     EXPECT_TRUE(rt_.quitRequested());
     backend_->run();  // returns at once
+}
+
+// Minimising pauses the application and bringing the window back resumes
+// it, once each, also when both happen between two frames; restoring a
+// window from maximised is no pause (the battle would open its options).
+TEST_F(DesktopWindowTest, OnlyMinimisingPausesAndOnlyComingBackFromItResumes) {
+    struct Pauses : eng::Component {
+        std::vector<bool> heard;
+        void onApplicationPause(bool paused) override { heard.push_back(paused); }
+    };
+    auto& pauses = rt_.createNode("listener").addComponent<Pauses>();
+    auto window = [&](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(backend_->window().sdlWindow());
+        push(e);
+    };
+    window(SDL_WINDOWEVENT_MAXIMIZED);
+    window(SDL_WINDOWEVENT_RESTORED);
+    step();
+    EXPECT_EQ(pauses.heard, std::vector<bool>{});
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    step();
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    step();
+    EXPECT_EQ(pauses.heard, std::vector<bool>{true});
+    window(SDL_WINDOWEVENT_RESTORED);
+    step();
+    EXPECT_EQ(pauses.heard, (std::vector<bool>{true, false}));
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    window(SDL_WINDOWEVENT_RESTORED);
+    step();
+    EXPECT_EQ(pauses.heard, (std::vector<bool>{true, false, true, false}));
+}
+
+// The window's own services could not take the place of those of a backend
+// already in use (nor of any once the run has started): the window would
+// show nothing, and the backend would take a headless service for its own.
+// Such a runtime is refused whole, before a window opens.
+TEST(DesktopInstall, ARuntimeWithABackendOrAlreadyRunningIsRefused) {
+    td_test::useHeadlessDisplay();
+    td_test::TempDir dir;
+    DesktopOptions o;
+    o.window.hidden = true;
+    o.dataDir = dir.path();
+    o.sound = false;
+    for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "the headless backend installed" : "a bare runtime that has started");
+        std::unique_ptr<eng::Runtime> rt = headless ? std::make_unique<eng::HeadlessRuntime>() : std::make_unique<eng::Runtime>();
+        rt->createNode("already here");
+        std::string error;
+        EXPECT_EQ(DesktopBackend::install(*rt, o, error), nullptr);
+        EXPECT_NE(error.find("fresh runtime"), std::string::npos) << error;
+        EXPECT_FALSE(rt->hasService<DesktopBackend>());
+    }
 }
 
 TEST_F(DesktopWindowTest, TouchesReachTheGameOnceAsTouchesAndTheFirstAsTheMouse) {
