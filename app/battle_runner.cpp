@@ -1,6 +1,7 @@
 // The headless battle runner: plays one battle, with the towers of a build
 // script when one is given, and prints what each wave did, what the script
-// built, refused and sold, a summary and a hash of the final battle state.
+// built, refused and sold, a summary, a hash of the final battle state and
+// how fast it ran (ticks per second, times real time).
 // td_battle_runner --help says how to use it.
 #include <cstdio>
 #include <string>
@@ -25,9 +26,13 @@ int playabilityReport(const content::battle::RunnerArgs& parsed, const std::stri
                          row.error.c_str());
             return;
         }
-        std::fprintf(stderr, "map %d, %s: %s at wave %d of %d, health %d, score %d, %d ticks (%.1f s)\n", row.map,
-                     row.difficulty.c_str(), content::battle::outcomeWord(row).c_str(), row.wavesReached,
-                     row.countWaves, row.health, row.score, row.ticks, row.seconds);
+        std::fprintf(stderr,
+                     "map %d, %s: %s at wave %d of %d, health %d, score %d, %d ticks in %.1f s (%.0f ticks per "
+                     "second, %.0f times real time)\n",
+                     row.map, row.difficulty.c_str(), content::battle::outcomeWord(row).c_str(), row.wavesReached,
+                     row.countWaves, row.health, row.score, row.ticks, row.seconds,
+                     content::battle::ticksPerSecond(row.ticks, row.seconds),
+                     content::battle::realTimeFactor(row.ticks, row.seconds));
         for (const std::string& e : row.loggedErrors) {
             failed = true;
             std::fprintf(stderr, "%s: map %d, %s: the battle logged an error: %s\n", program.c_str(), row.map,
@@ -82,6 +87,7 @@ int main(int argc, char** argv) {
         for (const std::string& w : report.scriptWaiting) std::printf("build script still waiting at %s\n", w.c_str());
     }
     std::printf("state hash %s\n", content::battle::formatHash(report.stateHash).c_str());
+    std::printf("%s\n", content::battle::formatSpeed(report).c_str());
     if (parsed.options.saveAtTick >= 0) {
         if (report.saved)
             std::printf("saved at tick %d\n", report.savedAtTick);
@@ -101,6 +107,7 @@ int main(int argc, char** argv) {
     std::printf("continued from tick %d: %s\n", report.savedAtTick,
                 content::battle::formatSummary(parsed.options, continued).c_str());
     std::printf("continued state hash %s\n", content::battle::formatHash(continued.stateHash).c_str());
+    std::printf("continued %s\n", content::battle::formatSpeed(continued).c_str());
     if (!continued.finished || loggedErrors(continued)) return 1;
     const bool same = report.continuedMatches();
     std::printf("the continued battle %s the uninterrupted one\n", same ? "matches" : "differs from");

@@ -1,6 +1,7 @@
 #include "content/battle/BattleRunner.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,8 +125,10 @@ std::string runnerUsage(const std::string& program) {
            "the wave button starts it and the battle runs at fast speed until every\n"
            "wave has been beaten or health reaches 0. Prints one line per wave\n"
            "(units spawned, killed and arrived, health, money and score after it),\n"
-           "a summary, and a hash of the final battle state; the same seed gives\n"
-           "the same lines and hash on every run.\n"
+           "a summary, a hash of the final battle state and the run's speed (ticks\n"
+           "per second of real time, and how many times real time that is at normal\n"
+           "speed, 25 ticks a second); the same seed gives the same lines and hash\n"
+           "on every run.\n"
            "\n"
            "  --map N          map 1 to 21 (default 1)\n"
            "  --difficulty D   Easy, Medium or Hard (default Easy)\n"
@@ -170,8 +173,8 @@ std::string runnerUsage(const std::string& program) {
            "                   defence (DIR/map<N>.txt, by default the game's own\n"
            "                   content/battle/defences) and print one Markdown table:\n"
            "                   map, difficulty, won or lost, health left, score,\n"
-           "                   waves reached, ticks, battle time and run time; each\n"
-           "                   battle's line goes to standard error as it ends\n"
+           "                   waves reached, ticks, battle time, run time and speed;\n"
+           "                   each battle's line goes to standard error as it ends\n"
            "  --defences DIR   with --report: the folder of the defences\n"
            "  --help           this text\n"
            "\n"
@@ -388,6 +391,10 @@ void playBattle(eng::Runtime& rt, eng::HeadlessDriver& driver, eng::Node& engine
     }
 }
 
+double secondsSince(std::chrono::steady_clock::time_point started) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
 // The headless backend of a run: its player data in `folder`; the render
 // step gathers nothing, as the runner looks at no picture.
 eng::HeadlessOptions runOptions(const std::filesystem::path& folder) {
@@ -411,6 +418,7 @@ BattleRunReport continueBattle(const BattleRunOptions& options, const std::files
                                const SavePoint& at, const std::function<void(const WaveLine&)>& onWave,
                                const std::function<void(const std::string&)>& onBuildLine) {
     BattleRunReport report;
+    const auto started = std::chrono::steady_clock::now();
     eng::HeadlessRuntime rt(runOptions(folder));
     if (!preparePlayerData(rt, options, true, report.error)) return report;
     rt.loadSceneNow(battleSceneName(options.map));
@@ -447,6 +455,7 @@ BattleRunReport continueBattle(const BattleRunOptions& options, const std::files
     engineObject->sendMessage("ButtonClick_PAUSE");
     playBattle(rt, driver, *engineObject, *e, options, true, builder ? &*builder : nullptr, report, onWave, flush,
                {});
+    report.seconds = secondsSince(started);
     return report;
 }
 
@@ -471,6 +480,7 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
 
     SavePoint savePoint;
     {
+        const auto started = std::chrono::steady_clock::now();
         eng::HeadlessRuntime rt(runOptions(folder));
         if (preparePlayerData(rt, options, false, report.error)) {
             rt.service<eng::Random>().setSeed(options.seed);
@@ -522,6 +532,7 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
                 };
                 playBattle(rt, driver, *engineObject, *e, options, false, builder ? &*builder : nullptr, report, onWave,
                            flush, save);
+                report.seconds = secondsSince(started);
                 if (options.saveAtTick >= 0 && !savePoint.done)
                     report.saveNote = "the battle ended before tick " + std::to_string(options.saveAtTick);
             }
@@ -554,6 +565,17 @@ std::string formatSummary(const BattleRunOptions& o, const BattleRunReport& r) {
                   "health %d, money %d, score %d",
                   o.map, o.difficulty.c_str(), static_cast<unsigned long long>(o.seed), outcome.c_str(),
                   r.wavesReached, r.countWaves, r.ticks, r.spawned, r.killed, r.arrived, r.health, r.money, r.score);
+    return buf;
+}
+
+double ticksPerSecond(int ticks, double seconds) { return seconds > 0.0 && ticks > 0 ? ticks / seconds : 0.0; }
+
+double realTimeFactor(int ticks, double seconds) { return ticksPerSecond(ticks, seconds) / kTicksPerBattleSecond; }
+
+std::string formatSpeed(const BattleRunReport& r) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "speed: %d ticks in %.3f s, %.0f ticks per second, %.0f times real time", r.ticks,
+                  r.seconds, ticksPerSecond(r.ticks, r.seconds), realTimeFactor(r.ticks, r.seconds));
     return buf;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // A whole battle played headless, as the battle runner plays it: map,
-// difficulty and seed in; one line per wave, a summary and a hash of the
-// final battle state out. The first wave is started as the wave button
-// starts it, and the battle runs at fast speed. Towers are built only as a
-// build script (BuildScript.h) says.
+// difficulty and seed in; one line per wave, a summary, a hash of the
+// final battle state and how fast it ran out. The first wave is started as
+// the wave button starts it, and the battle runs at fast speed. Towers are
+// built only as a build script (BuildScript.h) says.
 //
 // The run keeps its player data in a fresh folder of its own, so it never
 // touches the player's own data and two runs with the same seed give the
@@ -58,6 +58,9 @@ struct BattleRunOptions {
     bool continueFromSave = false;
 };
 
+// Ticks in a second of battle at normal speed (a tick is 0.04 s).
+inline constexpr int kTicksPerBattleSecond = 25;
+
 // The frame rate of runs that save and continue: four ticks a frame.
 inline constexpr int kSaveRunFramesPerSecond = 25;
 
@@ -86,6 +89,9 @@ struct BattleRunReport {
     int spawned = 0, killed = 0, arrived = 0;
     int health = 0, money = 0, score = 0;
     std::uint64_t stateHash = 0;
+    // Real time the run took, the battle's scene loaded and played (the
+    // continued battle's is its own).
+    double seconds = 0.0;
     std::string error;       // set when the run could not start
     // The errors the battle logged, oldest first: a callback that failed
     // (the frame goes on without the rest of it), a part the scene lacks.
@@ -130,6 +136,13 @@ BattleRunReport runBattle(const BattleRunOptions& options,
 std::string formatWaveLine(const WaveLine& line);
 std::string formatSummary(const BattleRunOptions& options, const BattleRunReport& report);
 std::string formatHash(std::uint64_t hash);
+// How fast a run played: ticks per second of real time (0 when nothing was
+// timed), and the real-time factor, the seconds of battle at normal speed
+// played in one second.
+double ticksPerSecond(int ticks, double seconds);
+double realTimeFactor(int ticks, double seconds);
+// "speed: 12793 ticks in 0.310 s, 41268 ticks per second, 1651 times real time"
+std::string formatSpeed(const BattleRunReport& report);
 // "kills by tower: machinegun 31, rocket 17" ("none" without kills).
 std::string formatKills(const BattleRunReport& report);
 

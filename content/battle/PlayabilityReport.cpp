@@ -67,9 +67,9 @@ std::string outcomeWord(const PlayabilityRow& row) {
 
 namespace {
 
-// Ticks as the minutes and seconds they last at normal speed (25 a second).
+// Ticks as the minutes and seconds they last at normal speed.
 std::string battleTime(int ticks) {
-    const int seconds = ticks / 25;
+    const int seconds = ticks / kTicksPerBattleSecond;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d:%02d", seconds / 60, seconds % 60);
     return buf;
@@ -85,9 +85,11 @@ std::string formatPlayabilityReport(const std::vector<PlayabilityRow>& rows, std
            ", by `td_battle_runner --report`\n";
     out += "(see the README). Health is what was left of 20 at the end; the battle\n";
     out += "time is how long the battle lasts at normal speed (25 ticks a second),\n";
-    out += "the run time how long the headless run took.\n\n";
-    out += "| Map | Difficulty | Result | Health left | Score | Waves reached | Ticks | Battle time | Run time | Notes |\n";
-    out += "|---:|---|---|---:|---:|---|---:|---:|---:|---|\n";
+    out += "the run time how long the headless run took, its speed the ticks it\n";
+    out += "played per second and how many times real time that is.\n\n";
+    out += "| Map | Difficulty | Result | Health left | Score | Waves reached | Ticks | Battle time | Run time | "
+           "Ticks per second | Times real time | Notes |\n";
+    out += "|---:|---|---|---:|---:|---|---:|---:|---:|---:|---:|---|\n";
     for (const PlayabilityRow& r : rows) {
         std::string notes = r.error;
         auto note = [&](const std::string& more) { notes += (notes.empty() ? "" : "; ") + more; };
@@ -97,9 +99,10 @@ std::string formatPlayabilityReport(const std::vector<PlayabilityRow>& rows, std
             note(std::to_string(r.loggedErrors.size()) + (r.loggedErrors.size() == 1 ? " error" : " errors") +
                  " logged, the first: " + r.loggedErrors.front());
         char buf[512];
-        std::snprintf(buf, sizeof buf, "| %d | %s | %s | %d | %d | %d of %d | %d | %s | %.1f s | %s |\n", r.map,
-                      r.difficulty.c_str(), outcomeWord(r).c_str(), r.health, r.score, r.wavesReached, r.countWaves,
-                      r.ticks, battleTime(r.ticks).c_str(), r.seconds, notes.c_str());
+        std::snprintf(buf, sizeof buf, "| %d | %s | %s | %d | %d | %d of %d | %d | %s | %.1f s | %.0f | %.0f | %s |\n",
+                      r.map, r.difficulty.c_str(), outcomeWord(r).c_str(), r.health, r.score, r.wavesReached,
+                      r.countWaves, r.ticks, battleTime(r.ticks).c_str(), r.seconds, ticksPerSecond(r.ticks, r.seconds),
+                      realTimeFactor(r.ticks, r.seconds), notes.c_str());
         out += buf;
     }
     out += "\n";

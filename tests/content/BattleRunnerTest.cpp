@@ -9,6 +9,7 @@
 #include "content/battle/BattleRunner.h"
 
 using content::battle::BattleRunOptions;
+using content::battle::BattleRunReport;
 using content::battle::parseRunnerArgs;
 using content::battle::runBattle;
 
@@ -70,6 +71,16 @@ TEST(BattleRunner, MapOneWithoutTowersReplaysExactly) {
     for (std::size_t i = 0; i < first.waves.size(); ++i)
         EXPECT_EQ(content::battle::formatWaveLine(first.waves[i]), content::battle::formatWaveLine(second.waves[i]));
     EXPECT_EQ(heard.size(), first.waves.size());
+    // How fast it ran is the one thing of a run that is not the same twice.
+    EXPECT_GT(first.seconds, 0.0);
+    EXPECT_NE(content::battle::formatSpeed(first).find(" ticks per second, "), std::string::npos);
+    BattleRunReport timed;
+    timed.ticks = 12793;
+    timed.seconds = 0.5;
+    EXPECT_EQ(content::battle::formatSpeed(timed),
+              "speed: 12793 ticks in 0.500 s, 25586 ticks per second, 1023 times real time");
+    timed.seconds = 0.0;  // a clock too coarse to see the run
+    EXPECT_EQ(content::battle::formatSpeed(timed), "speed: 12793 ticks in 0.000 s, 0 ticks per second, 0 times real time");
 
     // Without towers every wave spawns exactly its spawn list and every unit
     // that reaches the end of its road costs a point of health: map 1's

@@ -108,10 +108,10 @@ TEST(PlayabilityReport, OneRowABattleAndTheWinsOfEachDifficulty) {
     rows[2] = {2, "Easy", false, false, 0, 0, 0, 0, 0, 0.0, 0, {}, "cannot read the build script \"x\""};
     const std::string report = content::battle::formatPlayabilityReport(rows, 7);
     EXPECT_NE(report.find("seed 7"), std::string::npos);
-    EXPECT_NE(report.find("| 1 | Easy | won | 20 | 12242 | 15 of 15 | 16080 | 10:43 | 0.4 s | 1 command refused |"),
+    EXPECT_NE(report.find("| 1 | Easy | won | 20 | 12242 | 15 of 15 | 16080 | 10:43 | 0.4 s | 40200 | 1608 | 1 command refused |"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("| 1 | Hard | lost | 0 | 826 | 12 of 15 | 15381 | 10:15 | 0.3 s | 2 errors logged, the first: a |"),
+    EXPECT_NE(report.find("| 1 | Hard | lost | 0 | 826 | 12 of 15 | 15381 | 10:15 | 0.3 s | 51270 | 2051 | 2 errors logged, the first: a |"),
               std::string::npos)
         << report;
     EXPECT_NE(report.find("| 2 | Easy | error |"), std::string::npos) << report;
