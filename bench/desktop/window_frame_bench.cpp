@@ -16,12 +16,15 @@
 //                                 game's own CPU (battle, gathering, batching,
 //                                 pictures); raster:1 adds SDL's software
 //                                 rasterisation.
+//   BM_WindowBattleSceneReady     a battle scene loaded and its first frame
+//                                 drawn with every picture made afresh.
 // A frame at 60 fps has 16.7 ms; the drawing should take a small part of it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "bench/battle_fixture.h"
@@ -227,5 +230,49 @@ void BM_WindowFullLoadFrame(benchmark::State& state) {
     state.counters["units"] = w.battle.engine().getLengthArrayUnitEnemy();
 }
 BENCHMARK(BM_WindowFullLoadFrame)->ArgName("raster")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A battle scene ready in the window: from Play (the game running, its
+// content registered) to the scene loaded and its first frame drawn and
+// shown, every picture and label of it made afresh. The window and the
+// runtime before are made and torn down untimed.
+void BM_WindowBattleSceneReady(benchmark::State& state) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_RENDER_DRIVER", "software", 0);
+    const int map = static_cast<int>(state.range(0));
+    std::string dir = (std::filesystem::temp_directory_path() / "window-scene-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::unique_ptr<eng::Runtime> rt;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rt.reset();
+        rt = std::make_unique<eng::Runtime>();
+        eng::desktop::DesktopOptions o;
+        o.window.hidden = true;
+        o.sound = false;
+        o.dataDir = dir;
+        o.seed = 3;
+        std::string error;
+        eng::desktop::DesktopBackend* desktop = eng::desktop::DesktopBackend::install(*rt, o, error);
+        if (!desktop) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        content::registerGameContent(*rt);
+        DataManager* dm = DataManager::FindOrCreate(*rt, content::playerDataTemplate());
+        dm->currentlevel = map;
+        dm->isSound = false;
+        state.ResumeTiming();
+
+        rt->loadSceneNow(content::battle::battleSceneName(map));
+        desktop->frame(16667);
+    }
+    rt.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_WindowBattleSceneReady)->ArgName("map")->Arg(1)->Arg(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,7 +8,7 @@
 //
 // Map 1's defence (machine guns and rockets, won on Easy) and map 18's on
 // Hard (lightning and mortars too, the battle lost at wave 11); the longest
-// battle, map 9 on Easy, is held by map_battle_bench, too long for every
+// battle, map 9 on Easy, is held by whole_battle_bench, too long for every
 // test run under the sanitizers.
 
 #include <gtest/gtest.h>
