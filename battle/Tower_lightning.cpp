@@ -42,24 +42,29 @@ void Tower::lightningDraw(eng::Vec2 startPoint, eng::Vec2 endPoint, int levelEnc
     if (!std::isfinite(spread) || spread < 0.0f) spread = 0.0f;
     spread = std::min(spread, kMaxSpread);
 
-    // 3. The end's displacement.
-    std::array<int, kSegments + 1> displacement{};
+    // 3. The end's displacement (every point between is set below, the
+    // start stays at 0).
+    std::array<int, kSegments + 1> displacement;
+    displacement[0] = 0;
     const float w = std::max(spread / powerOfTwo(levelEnclosure), 1.0f);
     displacement[kSegments] =
         random.rangeInt(0, battle::truncToInt(w)) - battle::truncToInt(w * 0.5f);
 
-    // 4. Subdivision: the random spread halves at each level.
+    // 4. Subdivision: the random spread halves at each level. A level's
+    // draws share one range and depend on no displacement: drawn at once.
+    std::array<int, kSegments / 2> draws;
     for (int level = 0; level < COUNT_LEVEL_LIGHTNING; ++level) {
         const int n = 1 << level;
         const int range = battle::truncToInt(spread / static_cast<float>(n)) + 1;
         const int half = range / 2;
         const int seg = kSegments / n;
+        random.rangeInts(0, range, draws.data(), n);
         for (int j = 0; j < n; ++j) {
             const int a = j * seg;
             const int b = a + seg;
             const int m = a + seg / 2;
             displacement[static_cast<std::size_t>(m)] =
-                random.rangeInt(0, range) - half +
+                draws[static_cast<std::size_t>(j)] - half +
                 (displacement[static_cast<std::size_t>(a)] + displacement[static_cast<std::size_t>(b)]) / 2;
         }
     }

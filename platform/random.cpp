@@ -1,5 +1,7 @@
 #include "platform/random.h"
 
+#include <typeinfo>
+
 namespace eng {
 
 // PCG32 (XSH RR output of a 64-bit linear congruential state).
@@ -12,20 +14,29 @@ void Random::setSeed(std::uint64_t seed) {
     next();
 }
 
-std::uint32_t Random::next() {
-    const std::uint64_t old = state_;
-    state_ = old * 6364136223846793005ULL + inc_;
+namespace {
+
+inline std::uint32_t step(std::uint64_t& state, std::uint64_t inc) {
+    const std::uint64_t old = state;
+    state = old * 6364136223846793005ULL + inc;
     const auto xorshifted = static_cast<std::uint32_t>(((old >> 18) ^ old) >> 27);
     const auto rot = static_cast<std::uint32_t>(old >> 59);
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
+}  // namespace
+
+std::uint32_t Random::next() { return step(state_, inc_); }
+
+void Random::setBound(std::uint32_t bound) {
+    if (bound == bound_) return;
+    bound_ = bound;
+    magic_ = ~std::uint64_t{0} / bound + 1;
+    threshold_ = remainder(0u - bound);
+}
+
 std::uint32_t Random::below(std::uint32_t bound) {
-    if (bound != bound_) {
-        bound_ = bound;
-        magic_ = ~std::uint64_t{0} / bound + 1;
-        threshold_ = remainder(0u - bound);
-    }
+    setBound(bound);
     // Rejection of the short top band keeps every value equally likely.
     for (;;) {
         const std::uint32_t r = next();
@@ -37,6 +48,30 @@ int Random::rangeInt(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
     const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - min);
     return static_cast<int>(static_cast<std::int64_t>(min) + below(span));
+}
+
+void Random::rangeInts(int min, int maxExclusive, int* out, int count) {
+    if (typeid(*this) != typeid(Random)) {
+        for (int i = 0; i < count; ++i) out[i] = rangeInt(min, maxExclusive);
+        return;
+    }
+    if (count <= 0) return;
+    if (maxExclusive <= min) {
+        for (int i = 0; i < count; ++i) out[i] = min;
+        return;
+    }
+    // below() over the same state, kept in registers: `out` may not alias it.
+    setBound(static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - min));
+    std::uint64_t state = state_;
+    const std::uint64_t inc = inc_;
+    const std::uint32_t threshold = threshold_;
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t r;
+        do r = step(state, inc);
+        while (r < threshold);
+        out[i] = static_cast<int>(static_cast<std::int64_t>(min) + remainder(r));
+    }
+    state_ = state;
 }
 
 int Random::rangeIntInclusive(int min, int max) {

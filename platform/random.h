@@ -33,12 +33,20 @@ public:
     // A float in [0, 1].
     virtual float value();
 
+    // `count` integers in [min, maxExclusive) into `out`, the very ones
+    // `count` calls of rangeInt would give one after another (through a
+    // test's own rangeInt where one is installed), at a fraction of the
+    // cost of as many calls.
+    void rangeInts(int min, int maxExclusive, int* out, int count);
+
     // The raw 32-bit output.
     std::uint32_t next();
 
 private:
     // An unbiased integer in [0, bound), bound >= 1.
     std::uint32_t below(std::uint32_t bound);
+    // Makes `bound` the one remainder() and threshold_ are for.
+    void setBound(std::uint32_t bound);
     // a % bound for the bound last asked for, by two multiplications
     // instead of a division (a range is mostly drawn from many times in a
     // row); exact for every 32-bit a and bound.
