@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/application.h"
@@ -130,7 +131,26 @@ TEST(RandomTest, SeededSequenceIsReproducibleAndFixed) {
     EXPECT_NE(other.next(), 3263399915u);
 }
 
-// A test can script what the random source answers.
+// Many draws of one range at once are the draws one by one, bound after
+// bound (a bound drawn before, one drawn again, ranges of one value, empty,
+// the widest), and the source goes on from the same place.
+TEST(RandomTest, DrawsAtOnceAreTheDrawsOneByOne) {
+    const std::pair<int, int> ranges[] = {{0, 360},  {0, 360}, {0, 1},    {5, 5},       {7, 3},
+                                          {-40, 41}, {0, 7},   {0, 360}, {INT32_MIN, INT32_MAX}, {0, 3}};
+    eng::Random single(99), batch(99);
+    for (const auto& [lo, hi] : ranges)
+        for (int count : {1, 2, 32, 0, 5}) {
+            std::vector<int> want, got(static_cast<std::size_t>(count) + 1, 12345);
+            for (int i = 0; i < count; ++i) want.push_back(single.rangeInt(lo, hi));
+            batch.rangeInts(lo, hi, got.data(), count);
+            EXPECT_EQ(got.back(), 12345) << "nothing written past the count";
+            got.pop_back();
+            ASSERT_EQ(got, want) << lo << " to " << hi << ", " << count << " at once";
+        }
+    EXPECT_EQ(single.next(), batch.next());
+}
+
+// A test can script what the random source answers, draws at once too.
 TEST(RandomTest, ScriptedSourceCanBeInstalled) {
     struct Scripted : eng::Random {
         int rangeInt(int min, int) override { return min; }
@@ -138,6 +158,9 @@ TEST(RandomTest, ScriptedSourceCanBeInstalled) {
     eng::HeadlessRuntime rt;
     rt.setService<eng::Random>(std::make_unique<Scripted>());
     EXPECT_EQ(rt.service<eng::Random>().rangeInt(3, 10), 3);
+    int drawn[3] = {};
+    rt.service<eng::Random>().rangeInts(4, 10, drawn, 3);
+    EXPECT_EQ(drawn[0] + drawn[1] + drawn[2], 12);
 }
 
 }  // namespace
