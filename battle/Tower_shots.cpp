@@ -28,7 +28,9 @@ template <class F>
 void Tower::forEachGroundUnit(F&& f) const {
     const gameEngine* engine = gEngine.get();
     if (!engine) return;
-    for (const eng::Ref<UnitEnemy>& slot : engine->arrayUnitEnemy) {
+    // The count in use is read again each time round: a unit may come.
+    for (std::size_t i = 0; i < engine->groundSlotsInUse; ++i) {
+        const eng::Ref<UnitEnemy>& slot = engine->arrayUnitEnemy[i];
         if (!gameEngine::slotHolds(slot)) continue;
         if (!f(*slot)) return;
     }

@@ -63,7 +63,8 @@ bool Tower::isCandidate(const UnitEnemy& unit, bool isAir, bool skipDoomed) cons
 bool Tower::isAirTarget() const {
     const gameEngine* engine = gEngine.get();
     if (!engine) return false;
-    for (const eng::Ref<UnitEnemy>& slot : engine->arrayUnitEnemyAir) {
+    for (std::size_t i = 0; i < engine->airSlotsInUse; ++i) {
+        const eng::Ref<UnitEnemy>& slot = engine->arrayUnitEnemyAir[i];
         if (!gameEngine::slotHolds(slot)) continue;
         if (isCandidate(*slot, true, true)) return true;
     }
@@ -90,9 +91,9 @@ UnitEnemy* scan(const Engine& engine, bool isAir, Value value, Better better) {
         }
     };
     if (isAir)
-        for (const eng::Ref<UnitEnemy>& slot : engine.arrayUnitEnemyAir) visit(slot);
+        for (std::size_t i = 0; i < engine.airSlotsInUse; ++i) visit(engine.arrayUnitEnemyAir[i]);
     else
-        for (const eng::Ref<UnitEnemy>& slot : engine.arrayUnitEnemy) visit(slot);
+        for (std::size_t i = 0; i < engine.groundSlotsInUse; ++i) visit(engine.arrayUnitEnemy[i]);
     return best;
 }
 }  // namespace

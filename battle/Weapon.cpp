@@ -174,7 +174,10 @@ void Weapon::impact() {
         target->node().sendMessage("SubHealthUnitEnemy", Power);
     }
     if (FireRadius != 0.0f && engine) {
-        for (const eng::Ref<UnitEnemy>& slot : engine->arrayUnitEnemy) {
+        // The count in use is read again each time round: a unit killed
+        // here may release others into new slots, which the splash reaches.
+        for (std::size_t i = 0; i < engine->groundSlotsInUse; ++i) {
+            const eng::Ref<UnitEnemy>& slot = engine->arrayUnitEnemy[i];
             if (!gameEngine::slotHolds(slot)) continue;
             UnitEnemy& unit = *slot;
             if (unit.isAir || unit.unitNumber == hitNumber || unit.isRemove) continue;

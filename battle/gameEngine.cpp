@@ -143,6 +143,7 @@ void gameEngine::onStart() {
     // 2. Fresh slot lists.
     arrayUnitEnemy.fill({});
     arrayUnitEnemyAir.fill({});
+    groundSlotsInUse = airSlotsInUse = 0;
     arrayWeapon.fill({});
     arrayTower.fill({});
     timeleft = updateInterval;
@@ -375,6 +376,9 @@ void gameEngine::tickShakeTrigger() {
 }
 
 void gameEngine::onFixedStep() {
+    // Units freed since the last tick leave their slots (nothing reads a
+    // slot differently for it: the towers' searches just cost less).
+    forgetGoneUnits();
     // 1.
     tickShakeTrigger();
     // 2.

@@ -4,6 +4,7 @@
 // the road-entry cursors shown before each wave, the air-raid notice and the
 // wave button's states.
 
+#include <algorithm>
 #include <string>
 
 #include "battle/BattleHud.h"
@@ -257,21 +258,37 @@ bool gameEngine::slotHolds(const eng::Ref<UnitEnemy>& slot) {
     return u && !u->node().destroyRequested();
 }
 
+void gameEngine::forgetGoneUnits() {
+    auto forget = [](auto& list, std::size_t& inUse) {
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < inUse; ++i) {
+            if (list[i].get())
+                last = i + 1;
+            else
+                list[i] = {};
+        }
+        inUse = last;
+    };
+    forget(arrayUnitEnemy, groundSlotsInUse);
+    forget(arrayUnitEnemyAir, airSlotsInUse);
+}
+
 void gameEngine::setUnitEnemyArray(eng::Ref<UnitEnemy> unitEnemyItem, bool isAir) {
     if (!unitEnemyItem) return;
-    auto put = [&](auto& list) {
-        for (eng::Ref<UnitEnemy>& slot : list) {
-            if (!slotHolds(slot)) {
-                slot = unitEnemyItem;
+    auto put = [&](auto& list, std::size_t& inUse) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!slotHolds(list[i])) {
+                list[i] = unitEnemyItem;
+                inUse = std::max(inUse, i + 1);
                 return;
             }
         }
         // Full: the unit lives and acts but is not listed.
     };
     if (isAir)
-        put(arrayUnitEnemyAir);
+        put(arrayUnitEnemyAir, airSlotsInUse);
     else
-        put(arrayUnitEnemy);
+        put(arrayUnitEnemy, groundSlotsInUse);
 }
 
 void gameEngine::clearUnitEnemyArray(eng::Ref<UnitEnemy> unitEnemyItem) {
@@ -303,8 +320,8 @@ void gameEngine::setWeaponArray(eng::Ref<Weapon> weaponItem) {
 
 int gameEngine::getLengthArrayUnitEnemy() const {
     int n = 0;
-    for (const eng::Ref<UnitEnemy>& slot : arrayUnitEnemy) n += slotHolds(slot) ? 1 : 0;
-    for (const eng::Ref<UnitEnemy>& slot : arrayUnitEnemyAir) n += slotHolds(slot) ? 1 : 0;
+    for (std::size_t i = 0; i < groundSlotsInUse; ++i) n += slotHolds(arrayUnitEnemy[i]) ? 1 : 0;
+    for (std::size_t i = 0; i < airSlotsInUse; ++i) n += slotHolds(arrayUnitEnemyAir[i]) ? 1 : 0;
     return n;
 }
 
@@ -313,8 +330,9 @@ bool gameEngine::isCollisionUnits(int indexOfPath) {
     if (!record || indexOfPath < 0 || static_cast<std::size_t>(indexOfPath) >= record->PathMap.size()) return false;
     const auto& lanes = record->PathMap[static_cast<std::size_t>(indexOfPath)];
     eng::Random& random = runtime().service<eng::Random>();
-    auto test = [&](const auto& list) {
-        for (const eng::Ref<UnitEnemy>& slot : list) {
+    auto test = [&](const auto& list, const std::size_t& inUse) {
+        for (std::size_t i = 0; i < inUse; ++i) {
+            const eng::Ref<UnitEnemy>& slot = list[i];
             if (!slotHolds(slot)) continue;
             const UnitEnemy& u = *slot;
             if (u.isRemove) continue;
@@ -326,7 +344,7 @@ bool gameEngine::isCollisionUnits(int indexOfPath) {
         }
         return false;
     };
-    return indexOfPath == 0 ? test(arrayUnitEnemyAir) : test(arrayUnitEnemy);
+    return indexOfPath == 0 ? test(arrayUnitEnemyAir, airSlotsInUse) : test(arrayUnitEnemy, groundSlotsInUse);
 }
 
 // ---------------------------------------------------------------------------

@@ -290,6 +290,39 @@ TEST_F(BattleTest, SlotListsTakeTheFirstEmptySlotAndFreeDestroyedOnes) {
     EXPECT_FALSE(e.arrayWeapon[0]);
 }
 
+// The searches over the units stop at the last slot in use: freed units'
+// slots empty and that bound falls, but never below a unit still listed.
+TEST_F(BattleTest, TheSlotsInUseEndAtTheLastListedUnit) {
+    load();
+    gameEngine& e = engine();
+    std::vector<UnitEnemy*> units;
+    for (int i = 0; i < 5; ++i) units.push_back(&spawn(1));
+    EXPECT_EQ(e.groundSlotsInUse, 5u);
+    for (int i : {1, 2, 4}) rt().destroy(units[static_cast<std::size_t>(i)]->node());
+    framesOnly(1);  // freed
+    ticks(1);
+    EXPECT_EQ(e.groundSlotsInUse, 4u) << "slot 3 still holds a unit";
+    EXPECT_EQ(e.getLengthArrayUnitEnemy(), 2);
+    EXPECT_EQ(e.arrayUnitEnemy[3].get(), units[3]);
+    UnitEnemy& again = spawn(1);
+    EXPECT_EQ(e.arrayUnitEnemy[1].get(), &again) << "the first free slot";
+    spawn(1);
+    spawn(1);
+    EXPECT_EQ(e.groundSlotsInUse, 5u);
+    EXPECT_EQ(e.getLengthArrayUnitEnemy(), 5);
+    // A unit in the very last slot is counted; with every unit gone, none is.
+    while (e.groundSlotsInUse < static_cast<std::size_t>(gameEngine::MAX_UNITS)) spawn(2);
+    EXPECT_EQ(e.getLengthArrayUnitEnemy(), gameEngine::MAX_UNITS);
+    for (auto& slot : e.arrayUnitEnemy) rt().destroy(slot->node());
+    framesOnly(1);
+    ticks(1);
+    EXPECT_EQ(e.groundSlotsInUse, 0u);
+    EXPECT_EQ(e.getLengthArrayUnitEnemy(), 0);
+    UnitEnemy& last = spawn(1);
+    EXPECT_EQ(e.arrayUnitEnemy[0].get(), &last);
+    EXPECT_EQ(e.getLengthArrayUnitEnemy(), 1);
+}
+
 TEST_F(BattleTest, ReleasedSoldiersKeepRoadLaneAndWaypoint) {
     load();
     gameEngine& e = engine();
