@@ -271,6 +271,13 @@ public:
 struct BuildScriptPlayer::State {
     std::map<std::string, eng::Ref<Tower>> towers;
     eng::Ref<ScriptTicker> ticker;
+    // For each step, the steps that build a tower of its name.
+    std::vector<std::vector<std::size_t>> buildsOfName;
+};
+
+struct BuildScriptPlayer::Wait {
+    enum Kind { None, NoCommands, Money, NotBuilt, Busy, BoostRunning, BoostCharging } kind = None;
+    int price = 0;
 };
 
 BuildScriptPlayer::BuildScriptPlayer(gameEngine& engine, BuildScript script, LineHandler onLine)
@@ -313,6 +320,11 @@ void BuildScriptPlayer::start() {
     ScriptTicker& ticker = placed && !placed->player ? *placed : engine_.node().addComponent<ScriptTicker>();
     ticker.player = this;
     state_->ticker = ticker;
+    std::map<std::string, std::vector<std::size_t>> builds;
+    for (std::size_t i = 0; i < script_.steps.size(); ++i)
+        if (script_.steps[i].action == BuildStep::Action::Build) builds[script_.steps[i].name].push_back(i);
+    state_->buildsOfName.clear();
+    for (const BuildStep& step : script_.steps) state_->buildsOfName.push_back(builds[step.name]);
     runDue();
 }
 
@@ -348,42 +360,56 @@ bool BuildScriptPlayer::due(std::size_t index) const {
     return s.when != BuildStep::When::Then || index == 0 || done_[index - 1];
 }
 
-std::string BuildScriptPlayer::blocker(const BuildStep& s, bool battleState) const {
+BuildScriptPlayer::Wait BuildScriptPlayer::waitOf(const BuildStep& s, bool battleState) const {
     // Commands go through the tower panel, which takes none at the level's
     // end or while the settings are open.
-    if (battleState && (engine_.isEndLevel || engine_.isOptions)) return "the battle takes no commands now";
+    if (battleState && (engine_.isEndLevel || engine_.isOptions)) return {Wait::NoCommands};
     if (s.action == BuildStep::Action::Build) {
         const int price = gameEngine::priceOf(s.towerType);
-        if (engine_.MoneyCount < price) return std::to_string(price) + "$ needed";
+        if (engine_.MoneyCount < price) return {Wait::Money, price};
         return {};
     }
     auto it = state_->towers.find(s.name);
     const Tower* tower = it != state_->towers.end() ? it->second.get() : nullptr;
     // A tower not (yet) standing: a build of it may still be waiting.
     if (!tower || tower->isRemove || tower->node().destroyRequested()) {
-        for (std::size_t i = 0; i < script_.steps.size(); ++i)
-            if (!done_[i] && script_.steps[i].action == BuildStep::Action::Build && script_.steps[i].name == s.name)
-                return s.name + " is not built yet";
+        const auto index = static_cast<std::size_t>(&s - script_.steps.data());
+        for (std::size_t i : state_->buildsOfName[index])
+            if (!done_[i]) return {Wait::NotBuilt};
         return {};
     }
     const bool busy = tower->isUpgrade != Tower::UPGRADE_STATUS_FREE;
     switch (s.action) {
         case BuildStep::Action::Upgrade:
             if (tower->UpgradeStage >= tower->MaxUpgradeValue) return {};
-            if (busy) return s.name + " is being built or upgraded";
-            if (tower->isEnableAbility) return s.name + "'s boost is running";
-            if (engine_.MoneyCount < tower->PriceUpgrade) return std::to_string(tower->PriceUpgrade) + "$ needed";
+            if (busy) return {Wait::Busy};
+            if (tower->isEnableAbility) return {Wait::BoostRunning};
+            if (engine_.MoneyCount < tower->PriceUpgrade) return {Wait::Money, tower->PriceUpgrade};
             return {};
         case BuildStep::Action::Boost:
-            if (tower->isEnableAbility) return s.name + "'s boost is running";
-            if (busy) return s.name + " is being built or upgraded";
-            if (tower->counterAbilityProgress != 0) return s.name + "'s boost is charging";
+            if (tower->isEnableAbility) return {Wait::BoostRunning};
+            if (busy) return {Wait::Busy};
+            if (tower->counterAbilityProgress != 0) return {Wait::BoostCharging};
             return {};
         case BuildStep::Action::Sell:
-            if (busy) return s.name + " is being built or upgraded";
+            if (busy) return {Wait::Busy};
             return {};
         case BuildStep::Action::Target:
         case BuildStep::Action::Build: return {};
+    }
+    return {};
+}
+
+std::string BuildScriptPlayer::blocker(const BuildStep& s, bool battleState) const {
+    const Wait w = waitOf(s, battleState);
+    switch (w.kind) {
+        case Wait::None: return {};
+        case Wait::NoCommands: return "the battle takes no commands now";
+        case Wait::Money: return std::to_string(w.price) + "$ needed";
+        case Wait::NotBuilt: return s.name + " is not built yet";
+        case Wait::Busy: return s.name + " is being built or upgraded";
+        case Wait::BoostRunning: return s.name + "'s boost is running";
+        case Wait::BoostCharging: return s.name + "'s boost is charging";
     }
     return {};
 }
@@ -393,7 +419,7 @@ void BuildScriptPlayer::runDue() {
         if (done_[i] || !due(i)) continue;
         const BuildStep& s = script_.steps[i];
         const bool waits = s.when == BuildStep::When::Then || s.when == BuildStep::When::From;
-        if (waits && !blocker(s, true).empty()) continue;
+        if (waits && waitOf(s, true).kind != Wait::None) continue;
         done_[i] = true;
         run(s);
     }

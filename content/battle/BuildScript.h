@@ -147,6 +147,10 @@ private:
     // `battleState`: also when the battle takes no commands (its end, the
     // settings panel).
     std::string blocker(const BuildStep& step, bool battleState) const;
+    // The same, as a kind and a price, without making the words: every
+    // waiting step asks it every tick.
+    struct Wait;
+    Wait waitOf(const BuildStep& step, bool battleState) const;
     void say(const std::string& line);
     std::string stamp() const;
 
