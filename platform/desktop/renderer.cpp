@@ -36,9 +36,9 @@ constexpr std::int64_t kKeepFrames = 120;
 constexpr float kFontHeightPerPoint = 1.17f;
 // Pictures at their on-screen size (software renderer): none larger than
 // this, and past this many pixels in all, those not shown last frame go.
-constexpr float kMaxSizedCopySide = 2048.0f;
-constexpr std::int64_t kMaxSizedCopyPixels = 1024 * 1024;
-constexpr std::size_t kSizedCopiesPixels = 4u * 1024u * 1024u;
+constexpr float kMaxSizedCopySide = 4096.0f;
+constexpr std::int64_t kMaxSizedCopyPixels = 4 * 1024 * 1024;
+constexpr std::size_t kSizedCopiesPixels = 8u * 1024u * 1024u;
 constexpr std::size_t kSizedEntries = 20000;
 // Lines at most this many pixels wide are drawn as one-pixel lines side by
 // side on the software renderer: its triangles go through a slow per-pixel
@@ -64,19 +64,18 @@ bool finite(SDL_FPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 // int, so nothing farther (nor what is not a number) goes to it as a point.
 bool onCanvas(SDL_FPoint p) { return std::fabs(p.x) < 1.0e6f && std::fabs(p.y) < 1.0e6f; }
 
-// Image rows run bottom-up, surfaces top-down.
+// Image rows run bottom-up, surfaces top-down. ARGB8888: the software
+// renderer blends that onto the screen several times faster than the
+// other orders.
 SDL_Surface* surfaceOf(const Image& img) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     for (int y = 0; y < img.height; ++y) {
-        auto* row = static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
         const int src = img.height - 1 - y;
         for (int x = 0; x < img.width; ++x) {
             const Color32 c = img.at(x, src);
-            row[x * 4 + 0] = c.r;
-            row[x * 4 + 1] = c.g;
-            row[x * 4 + 2] = c.b;
-            row[x * 4 + 3] = c.a;
+            row[x] = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
         }
     }
     return s;
@@ -301,6 +300,21 @@ FrameRenderer::~FrameRenderer() {
 
 // Pictures -------------------------------------------------------------------
 
+SDL_Texture* FrameRenderer::makeTexture(SDL_Surface* surface, bool opaque) {
+    if (!surface) return nullptr;
+    // An opaque picture on the software renderer in the screen's own format
+    // is copied onto it as whole rows.
+    SDL_Surface* converted = nullptr;
+    if (opaque && window_.rendererName() == "software")
+        converted = SDL_ConvertSurfaceFormat(surface, SDL_GetWindowPixelFormat(window_.sdlWindow()), 0);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(window_.renderer(), converted ? converted : surface);
+    if (converted) SDL_FreeSurface(converted);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (opaque) opaque_.insert(t);
+    return t;
+}
+
 void FrameRenderer::writeLabel(SDL_Surface* surface, const ArtStyle& style) {
     if (!font_ || style.label.empty() || !surface) return;
     const float bw = (style.labelBox.x1 - style.labelBox.x0) * static_cast<float>(surface->w);
@@ -350,10 +364,8 @@ SDL_Texture* FrameRenderer::pictureTexture(const ArtStyle& style, int w, int h) 
     SDL_Surface* s = surfaceOf(img);
     if (!s) return nullptr;
     writeLabel(s, style);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(window_.renderer(), s);
+    SDL_Texture* t = makeTexture(s, opaqueImage(img));
     SDL_FreeSurface(s);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (t && opaqueImage(img)) opaque_.insert(t);
     return t;
 }
 
@@ -440,9 +452,8 @@ SDL_Texture* FrameRenderer::turnedTexture(const SpriteDraw& d, float pixelsW, fl
         }
     SDL_Texture* t = nullptr;
     if (SDL_Surface* surf = surfaceOf(turned)) {
-        t = SDL_CreateTextureFromSurface(window_.renderer(), surf);
+        t = makeTexture(surf, false);
         SDL_FreeSurface(surf);
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
     art_[key] = ArtEntry{std::static_pointer_cast<const void>(d.collection), t, frameNo_};
     return t;
@@ -478,10 +489,8 @@ SDL_Texture* FrameRenderer::pixelTexture(const TextureRef& ref) {
         }
     SDL_Texture* t = nullptr;
     if (SDL_Surface* s = surfaceOf(*ref->pixels)) {
-        t = SDL_CreateTextureFromSurface(window_.renderer(), s);
+        t = makeTexture(s, opaqueImage(*ref->pixels));
         SDL_FreeSurface(s);
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        if (t && opaqueImage(*ref->pixels)) opaque_.insert(t);
     }
     pixels_[ref.get()] = PixelEntry{ref, t};
     return t;
@@ -518,7 +527,7 @@ const FrameRenderer::TextEntry* FrameRenderer::text(const std::string& s, int pi
     e.lineHeight = std::max(1, TTF_FontLineSkip(font_));
     SDL_Surface* out = fg;
     if (bg) {
-        SDL_Surface* both = SDL_CreateRGBSurfaceWithFormat(0, bg->w, bg->h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* both = SDL_CreateRGBSurfaceWithFormat(0, bg->w, bg->h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (both) {
             SDL_FillRect(both, nullptr, SDL_MapRGBA(both->format, 0, 0, 0, 0));
             SDL_SetSurfaceBlendMode(bg, SDL_BLENDMODE_NONE);
@@ -532,8 +541,7 @@ const FrameRenderer::TextEntry* FrameRenderer::text(const std::string& s, int pi
     }
     e.width = out->w;
     e.height = out->h;
-    e.texture = SDL_CreateTextureFromSurface(window_.renderer(), out);
-    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    e.texture = makeTexture(out, false);
     if (out != fg) SDL_FreeSurface(out);
     SDL_FreeSurface(fg);
     e.lastUsed = frameNo_;

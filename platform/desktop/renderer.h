@@ -126,6 +126,9 @@ private:
     SDL_Texture* namedTexture(const std::string& collection, const std::string& name, float pixelsW, float pixelsH);
     SDL_Texture* pixelTexture(const TextureRef& t);
     SDL_Texture* pictureTexture(const ArtStyle& style, int w, int h);
+    // A texture of `surface` (left to the caller), blended; an opaque one
+    // is kept as such (opaque_).
+    SDL_Texture* makeTexture(SDL_Surface* surface, bool opaque);
     const TextEntry* text(const std::string& s, int pixelLine, TextAnchor anchor);
     // `source` at width by height pixels (flipped as SDL_RendererFlip says),
     // made by the renderer once the picture has been shown at that size in

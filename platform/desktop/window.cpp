@@ -34,6 +34,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Lines the renderer draws itself (only the software renderer's thin
+    // lines, see renderer.cpp) are drawn as lines, not turned into a list
+    // of points first, which cost it a hundred instructions a pixel.
+    SDL_SetHint(SDL_HINT_RENDER_LINE_METHOD, "2");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
