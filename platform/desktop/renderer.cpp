@@ -54,6 +54,10 @@ SDL_Color toColor(Color c) {
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
+std::uint32_t packed(SDL_Color c) {
+    return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | std::uint32_t{c.a};
+}
+
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 float dist(SDL_FPoint a, SDL_FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -190,6 +194,10 @@ struct FrameRenderer::Batch {
     // triangles, and without blending for an opaque picture faster still.
     bool copyRects = false;
     float canvasW = 0.0f, canvasH = 0.0f;  // the screen drawn into, pixels
+    // The window's own surface, which the software renderer draws into,
+    // and the letterboxed screen on it; null when drawing off screen.
+    SDL_Surface* screen = nullptr;
+    SDL_Rect viewport{};
     const std::unordered_set<SDL_Texture*>* opaque = nullptr;
     void picture(SDL_Texture* t, const SDL_FPoint p[4], SDL_Color c) {
         static const SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -200,12 +208,13 @@ struct FrameRenderer::Batch {
             int flip = SDL_FLIP_NONE;
             if (p[1].x < p[0].x) flip |= SDL_FLIP_HORIZONTAL;
             if (p[3].y > p[0].y) flip |= SDL_FLIP_VERTICAL;
-            // The renderer's plain copy of the picture at the size it lands
-            // at (as SDL rounds the rectangle) is many times faster than its
-            // scaled one, and a flipped one goes through scratch surfaces.
-            const bool sizable = owner && dst.w <= kMaxSizedCopySide && dst.h <= kMaxSizedCopySide;
-            SDL_Texture* sized = nullptr;
-            if (library && sizable) sized = owner->sizedCopy(t, static_cast<int>(dst.w), static_cast<int>(dst.h), flip);
+            // The picture at the size it lands at (as SDL rounds the
+            // rectangle) and in its colour, copied straight onto the screen.
+            const bool sizable = owner && screen && dst.w <= kMaxSizedCopySide && dst.h <= kMaxSizedCopySide;
+            SDL_Surface* sized = nullptr;
+            if (library && sizable)
+                sized = owner->sizedPicture(t, static_cast<int>(dst.w), static_cast<int>(dst.h), flip, packed(c),
+                                            screen->format->format);
             // A scaled copy reaching past the screen's edge is scaled whole
             // into a scratch picture of its size first: that one goes as
             // triangles, which the renderer clips.
@@ -216,8 +225,14 @@ struct FrameRenderer::Batch {
                 ++*calls;
                 if (!library) return;
                 if (sized) {
-                    t = sized;
-                    flip = SDL_FLIP_NONE;
+                    // What the renderer was given before lands first; it
+                    // sets its own clipping again when it next draws.
+                    SDL_RenderFlush(renderer);
+                    SDL_SetClipRect(screen, &viewport);
+                    SDL_Rect at{static_cast<int>(dst.x) + viewport.x, static_cast<int>(dst.y) + viewport.y, sized->w,
+                                sized->h};
+                    SDL_BlitSurface(sized, nullptr, screen, &at);
+                    return;
                 }
                 SDL_SetTextureColorMod(t, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(t, c.a);
@@ -254,7 +269,8 @@ struct FrameRenderer::Batch {
 
 std::size_t FrameRenderer::SizedKeyHash::operator()(const SizedKey& k) const {
     return std::hash<const void*>()(k.source) ^ (static_cast<std::size_t>(k.width) * 1000003u) ^
-           (static_cast<std::size_t>(k.height) << 24) ^ (static_cast<std::size_t>(k.flip) << 44);
+           (static_cast<std::size_t>(k.height) << 24) ^ (static_cast<std::size_t>(k.flip) << 44) ^
+           (static_cast<std::size_t>(k.color) * 0x9e3779b97f4a7c15ull);
 }
 
 std::size_t FrameRenderer::ArtKeyHash::operator()(const ArtKey& k) const {
@@ -288,7 +304,7 @@ FrameRenderer::FrameRenderer(Window& window, Log& log, const std::filesystem::pa
 
 FrameRenderer::~FrameRenderer() {
     for (auto& [k, e] : sized_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.surface) SDL_FreeSurface(e.surface);
     for (auto& [k, e] : art_) SDL_DestroyTexture(e.texture);
     for (auto& [k, t] : named_) SDL_DestroyTexture(t);
     for (auto& [k, e] : pixels_) SDL_DestroyTexture(e.texture);
@@ -551,86 +567,93 @@ const FrameRenderer::TextEntry* FrameRenderer::text(const std::string& s, int pi
 
 // Sized copies ---------------------------------------------------------------
 
-SDL_Texture* FrameRenderer::sizedCopy(SDL_Texture* source, int width, int height, int flip) {
+SDL_Surface* FrameRenderer::sizedPicture(SDL_Texture* source, int width, int height, int flip, std::uint32_t color,
+                                         std::uint32_t screenFormat) {
     if (!source || width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > kMaxSizedCopyPixels)
         return nullptr;
-    auto [it, fresh] = sized_.try_emplace(SizedKey{source, width, height, flip});
+    auto [it, fresh] = sized_.try_emplace(SizedKey{source, width, height, flip, color});
     SizedEntry& e = it->second;
-    if (e.texture) {
+    if (e.surface) {
         e.lastUsed = frameNo_;
-        return e.texture;
+        return e.surface;
     }
-    // Made once the picture is shown at this size in two frames running, so
-    // a size that changes every frame (a zoom, a growing burst) makes none.
+    // Made once the picture is shown so in two frames running, so a size
+    // or colour that changes every frame (a zoom, a growing burst, a fade)
+    // makes none.
     if (!fresh && e.lastUsed == frameNo_) return nullptr;
     const bool steady = !fresh && e.lastUsed == frameNo_ - 1;
     e.lastUsed = frameNo_;
     if (!steady) return nullptr;
-    int sw = 0, sh = 0;
-    if (SDL_QueryTexture(source, nullptr, nullptr, &sw, &sh) != 0) return nullptr;
-    if (sw == width && sh == height && flip == SDL_FLIP_NONE) return nullptr;  // its own size already
 
-    // The renderer itself scales (and flips) it into a texture of its own
-    // format, as it would have each frame.
+    // The renderer itself scales, flips and tints it, as it would have each
+    // frame, into a texture whose pixels are then read back.
     SDL_Renderer* r = window_.renderer();
-    SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!copy) return nullptr;
+    SDL_Texture* work = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!work) return nullptr;
+    const Uint8 cr = static_cast<Uint8>(color >> 24), cg = static_cast<Uint8>(color >> 16),
+                cb = static_cast<Uint8>(color >> 8), ca = static_cast<Uint8>(color);
+    const bool solid = ca == 255 && opaque_.count(source);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, solid ? screenFormat : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888));
     SDL_Texture* target = SDL_GetRenderTarget(r);
     SDL_Rect viewport;
     SDL_RenderGetViewport(r, &viewport);
-    Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+    Uint8 sr = 255, sg = 255, sb = 255, sa = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(source, &cr, &cg, &cb);
-    SDL_GetTextureAlphaMod(source, &ca);
+    SDL_GetTextureColorMod(source, &sr, &sg, &sb);
+    SDL_GetTextureAlphaMod(source, &sa);
     SDL_GetTextureBlendMode(source, &blend);
-    bool made = SDL_SetRenderTarget(r, copy) == 0;
+    bool made = out && SDL_SetRenderTarget(r, work) == 0;
     if (made) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
         SDL_RenderClear(r);
-        SDL_SetTextureColorMod(source, 255, 255, 255);
-        SDL_SetTextureAlphaMod(source, 255);
+        SDL_SetTextureColorMod(source, cr, cg, cb);
+        SDL_SetTextureAlphaMod(source, ca);
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-        made = flip == SDL_FLIP_NONE
-                   ? SDL_RenderCopy(r, source, nullptr, nullptr) == 0
-                   : SDL_RenderCopyEx(r, source, nullptr, nullptr, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) == 0;
+        made = (flip == SDL_FLIP_NONE
+                    ? SDL_RenderCopy(r, source, nullptr, nullptr)
+                    : SDL_RenderCopyEx(r, source, nullptr, nullptr, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip))) == 0 &&
+               SDL_RenderReadPixels(r, nullptr, out->format->format, out->pixels, out->pitch) == 0;
     }
-    SDL_SetTextureColorMod(source, cr, cg, cb);
-    SDL_SetTextureAlphaMod(source, ca);
+    SDL_SetTextureColorMod(source, sr, sg, sb);
+    SDL_SetTextureAlphaMod(source, sa);
     SDL_SetTextureBlendMode(source, blend);
     SDL_SetRenderTarget(r, target);
     SDL_RenderSetViewport(r, &viewport);
+    SDL_DestroyTexture(work);
     if (!made) {
-        SDL_DestroyTexture(copy);
+        if (out) SDL_FreeSurface(out);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    if (opaque_.count(source)) opaque_.insert(copy);
-    e.texture = copy;
+    // Opaque: copied row by row; else blended, the see-through runs skipped.
+    if (solid) {
+        SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
+    } else {
+        SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceRLE(out, 1);
+    }
+    e.surface = out;
     sizedPixels_ += static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    return copy;
+    return out;
+}
+
+FrameRenderer::SizedMap::iterator FrameRenderer::eraseSized(SizedMap::iterator it) {
+    if (it->second.surface) {
+        SDL_FreeSurface(it->second.surface);
+        sizedPixels_ -= static_cast<std::size_t>(it->first.width) * static_cast<std::size_t>(it->first.height);
+    }
+    return sized_.erase(it);
 }
 
 std::size_t FrameRenderer::cachedSizedCopies() const {
     return static_cast<std::size_t>(
-        std::count_if(sized_.begin(), sized_.end(), [](const auto& e) { return e.second.texture != nullptr; }));
+        std::count_if(sized_.begin(), sized_.end(), [](const auto& e) { return e.second.surface != nullptr; }));
 }
 
 void FrameRenderer::destroyTexture(SDL_Texture* t) { destroyTextures({t}); }
 
 void FrameRenderer::destroyTextures(const std::unordered_set<SDL_Texture*>& gone) {
     if (gone.empty()) return;
-    for (auto it = sized_.begin(); it != sized_.end();) {
-        if (gone.count(it->first.source)) {
-            if (it->second.texture) {
-                opaque_.erase(it->second.texture);
-                SDL_DestroyTexture(it->second.texture);
-                sizedPixels_ -= static_cast<std::size_t>(it->first.width) * static_cast<std::size_t>(it->first.height);
-            }
-            it = sized_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto it = sized_.begin(); it != sized_.end();) it = gone.count(it->first.source) ? eraseSized(it) : std::next(it);
     for (SDL_Texture* t : gone) {
         if (!t) continue;
         opaque_.erase(t);
@@ -642,18 +665,9 @@ void FrameRenderer::trimCaches() {
     // Copies at a size long unused go; past the cache's size, all not shown
     // in the last frame.
     const bool crowded = sizedPixels_ > kSizedCopiesPixels || sized_.size() > kSizedEntries;
-    for (auto it = sized_.begin(); it != sized_.end();) {
-        if (it->second.lastUsed < frameNo_ - kKeepFrames || (crowded && it->second.lastUsed < frameNo_)) {
-            if (it->second.texture) {
-                opaque_.erase(it->second.texture);
-                SDL_DestroyTexture(it->second.texture);
-                sizedPixels_ -= static_cast<std::size_t>(it->first.width) * static_cast<std::size_t>(it->first.height);
-            }
-            it = sized_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto it = sized_.begin(); it != sized_.end();)
+        it = it->second.lastUsed < frameNo_ - kKeepFrames || (crowded && it->second.lastUsed < frameNo_) ? eraseSized(it)
+                                                                                                      : std::next(it);
     std::unordered_set<SDL_Texture*> gone;
     if (texts_.size() > kTextCacheSize) {
         // Long unused texts first; past twice the size, all not yet drawn
@@ -764,44 +778,59 @@ void FrameRenderer::drawPass(const RenderFrame& frame, const CameraPass& pass, B
                 static thread_local std::vector<SDL_FPoint> sp;
                 sp.resize(n);
                 for (std::uint32_t i = 0; i < n; ++i) sp[i] = project(pts[i]);
-                auto segNormal = [&](std::uint32_t i, SDL_FPoint& out) {
-                    const float len = dist(sp[i], sp[i + 1]);
-                    if (!(len > 0.01f)) return false;
-                    out = {-(sp[i + 1].y - sp[i].y) / len, (sp[i + 1].x - sp[i].x) / len};
-                    return true;
-                };
-                static thread_local std::vector<SDL_FPoint> off;
-                off.assign(n, SDL_FPoint{0, 0});
-                // A ring that ends where it began is joined there too.
-                const bool closed = n > 3 && dist(sp[0], sp[n - 1]) < 0.01f;
-                for (std::uint32_t i = 0; i < n; ++i) {
-                    SDL_FPoint a{0, 0}, b{0, 0};
-                    const bool ha = i > 0 ? segNormal(i - 1, a) : closed && segNormal(n - 2, a);
-                    const bool hb = i + 1 < n ? segNormal(i, b) : closed && segNormal(0, b);
-                    SDL_FPoint m{a.x + b.x, a.y + b.y};
-                    float ml = std::hypot(m.x, m.y);
-                    if (!(ml > 1e-3f)) {
-                        m = hb ? b : a;
-                        ml = 1.0f;
-                    }
-                    m = {m.x / ml, m.y / ml};
-                    // Longer offsets at sharp corners, at most twice the half width.
-                    const SDL_FPoint ref = hb ? b : a;
-                    const float cosHalf = std::max(0.5f, m.x * ref.x + m.y * ref.y);
-                    float width = 1;
-                    SDL_Color unused;
-                    at(i, width, unused);
-                    const float k = (ha || hb) ? width * 0.5f / cosHalf : 0.0f;
-                    off[i] = {m.x * k, m.y * k};
-                }
                 // A thin line of one colour on the software renderer: one-pixel
                 // lines side by side across its width.
                 float firstWidth = 1;
                 SDL_Color firstColor;
                 at(0, firstWidth, firstColor);
-                if (batch.copyRects && d.startColor == d.endColor && d.startWidth == d.endWidth &&
-                    firstWidth <= kThinLinePixels) {
-                    const int strokes = std::clamp(static_cast<int>(std::lround(firstWidth)), 1, 3);
+                const bool sameAlong = d.startColor == d.endColor && d.startWidth == d.endWidth;
+                const bool thin = batch.copyRects && sameAlong && firstWidth <= kThinLinePixels;
+                const int strokes = thin ? std::clamp(static_cast<int>(std::lround(firstWidth)), 1, 3) : 0;
+                // Each segment's unit normal, once (none for a segment too
+                // short to have one).
+                static thread_local std::vector<SDL_FPoint> normal;
+                static thread_local std::vector<char> hasNormal;
+                static thread_local std::vector<SDL_FPoint> off;
+                off.assign(n, SDL_FPoint{0, 0});
+                if (!thin || strokes > 1) {
+                    normal.resize(n);
+                    hasNormal.assign(n, 0);
+                    for (std::uint32_t i = 0; i + 1 < n; ++i) {
+                        const float ex = sp[i + 1].x - sp[i].x, ey = sp[i + 1].y - sp[i].y;
+                        const float len = std::sqrt(ex * ex + ey * ey);
+                        if (!(len > 0.01f) || !std::isfinite(len)) continue;
+                        normal[i] = {-ey / len, ex / len};
+                        hasNormal[i] = 1;
+                    }
+                    // A ring that ends where it began is joined there too.
+                    const bool closed = n > 3 && dist(sp[0], sp[n - 1]) < 0.01f;
+                    for (std::uint32_t i = 0; i < n; ++i) {
+                        const std::uint32_t before = i > 0 ? i - 1 : n - 2;
+                        const std::uint32_t after = i + 1 < n ? i : 0;
+                        const bool ha = (i > 0 || closed) && hasNormal[before];
+                        const bool hb = (i + 1 < n || closed) && hasNormal[after];
+                        const SDL_FPoint a = ha ? normal[before] : SDL_FPoint{0, 0};
+                        const SDL_FPoint b = hb ? normal[after] : SDL_FPoint{0, 0};
+                        SDL_FPoint m{a.x + b.x, a.y + b.y};
+                        float ml = std::sqrt(m.x * m.x + m.y * m.y);
+                        if (!(ml > 1e-3f)) {
+                            m = hb ? b : a;
+                            ml = 1.0f;
+                        }
+                        m = {m.x / ml, m.y / ml};
+                        // Longer offsets at sharp corners, at most twice the half width.
+                        const SDL_FPoint ref = hb ? b : a;
+                        const float cosHalf = std::max(0.5f, m.x * ref.x + m.y * ref.y);
+                        float width = firstWidth;
+                        if (!sameAlong) {
+                            SDL_Color unused;
+                            at(i, width, unused);
+                        }
+                        const float k = (ha || hb) ? width * 0.5f / cosHalf : 0.0f;
+                        off[i] = {m.x * k, m.y * k};
+                    }
+                }
+                if (thin) {
                     static thread_local std::vector<SDL_FPoint> stroke;
                     for (int j = 0; j < strokes; ++j) {
                         // off[] runs half the width out; this stroke lies a whole pixel from the next.
@@ -909,7 +938,7 @@ void FrameRenderer::drawGui(const RenderFrame& frame, Batch& batch, float vw, fl
     }
 }
 
-void FrameRenderer::drawAll(const RenderFrame& frame, float vw, float vh) {
+void FrameRenderer::drawAll(const RenderFrame& frame, float vw, float vh, SDL_Surface* screen, const SDL_Rect& viewport) {
     trimCaches();
     ++frameNo_;
     drawCalls_ = 0;
@@ -917,6 +946,8 @@ void FrameRenderer::drawAll(const RenderFrame& frame, float vw, float vh) {
     batch.copyRects = window_.rendererName() == "software";
     batch.canvasW = vw;
     batch.canvasH = vh;
+    batch.screen = batch.copyRects ? screen : nullptr;
+    batch.viewport = viewport;
     batch.opaque = &opaque_;
     for (const CameraPass& pass : frame.cameras) drawPass(frame, pass, batch, vw, vh);
     drawScreenPrimitives(frame, batch, vw, vh);
@@ -927,17 +958,20 @@ void FrameRenderer::drawAll(const RenderFrame& frame, float vw, float vh) {
 void FrameRenderer::draw(const RenderFrame& frame) {
     SDL_Renderer* r = window_.renderer();
     const PixelRect& s = window_.letterbox().screen();
+    const SDL_Rect vp{s.x, s.y, s.width, s.height};
+    // The software renderer draws into the window's surface: pictures at
+    // their size are copied onto it directly.
+    SDL_Surface* screen = window_.rendererName() == "software" ? SDL_GetWindowSurface(window_.sdlWindow()) : nullptr;
     if (!libraryDrawing_) {
-        drawAll(frame, static_cast<float>(s.width), static_cast<float>(s.height));
+        drawAll(frame, static_cast<float>(s.width), static_cast<float>(s.height), screen, vp);
         return;
     }
     SDL_SetRenderTarget(r, nullptr);
     SDL_RenderSetViewport(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    const SDL_Rect vp{s.x, s.y, s.width, s.height};
     SDL_RenderSetViewport(r, &vp);
-    drawAll(frame, static_cast<float>(s.width), static_cast<float>(s.height));
+    drawAll(frame, static_cast<float>(s.width), static_cast<float>(s.height), screen, vp);
     SDL_RenderSetViewport(r, nullptr);
 }
 
@@ -962,7 +996,7 @@ Image FrameRenderer::drawToImage(const RenderFrame& frame, int width, int height
         SDL_RenderSetViewport(r, nullptr);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
-        drawAll(frame, static_cast<float>(s.width), static_cast<float>(s.height));
+        drawAll(frame, static_cast<float>(s.width), static_cast<float>(s.height), nullptr, SDL_Rect{});
         std::vector<Uint8> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
         const SDL_Rect area{0, s.height - height, width, height};
         if (SDL_RenderReadPixels(r, &area, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0) {

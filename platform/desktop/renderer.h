@@ -31,6 +31,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;
 
@@ -102,24 +103,30 @@ private:
         std::int64_t lastUsed = 0;
     };
     // A picture at the size (and flip) it is shown at on the software
-    // renderer, whose plain copy is many times faster than its scaled one.
+    // renderer, in the colour it is drawn in, kept as a surface of its own
+    // (run-length coded where it has see-through parts) that is copied
+    // straight onto the screen: many times faster than the renderer's
+    // scaled, tinted copy of the texture.
     struct SizedKey {
         SDL_Texture* source;
         int width, height, flip;
+        std::uint32_t color;  // RGBA, 8 bits each
         bool operator==(const SizedKey&) const = default;
     };
     struct SizedKeyHash {
         std::size_t operator()(const SizedKey& k) const;
     };
     struct SizedEntry {
-        SDL_Texture* texture = nullptr;  // null until shown at that size in two frames running
+        SDL_Surface* surface = nullptr;  // null until shown at that size in two frames running
         std::int64_t lastUsed = 0;
     };
 
     void drawPass(const RenderFrame& frame, const CameraPass& pass, Batch& batch, float vw, float vh);
     void drawScreenPrimitives(const RenderFrame& frame, Batch& batch, float vw, float vh);
     void drawGui(const RenderFrame& frame, Batch& batch, float vw, float vh);
-    void drawAll(const RenderFrame& frame, float vw, float vh);
+    // `screen`: the window's surface the frame is drawn into (software
+    // renderer), `viewport` the letterboxed screen on it; null off screen.
+    void drawAll(const RenderFrame& frame, float vw, float vh, SDL_Surface* screen, const SDL_Rect& viewport);
 
     SDL_Texture* spriteTexture(const SpriteDraw& d, float pixelsW, float pixelsH);
     SDL_Texture* turnedTexture(const SpriteDraw& d, float pixelsW, float pixelsH, int step, float& boxW, float& boxH);
@@ -130,10 +137,15 @@ private:
     // is kept as such (opaque_).
     SDL_Texture* makeTexture(SDL_Surface* surface, bool opaque);
     const TextEntry* text(const std::string& s, int pixelLine, TextAnchor anchor);
-    // `source` at width by height pixels (flipped as SDL_RendererFlip says),
-    // made by the renderer once the picture has been shown at that size in
-    // the frame before too; null until then, and for what is too large.
-    SDL_Texture* sizedCopy(SDL_Texture* source, int width, int height, int flip);
+    // `source` at width by height pixels (flipped as SDL_RendererFlip says)
+    // in colour `color`, made by the renderer once the picture has been
+    // shown so in the frame before too; null until then, and for what is
+    // too large. For the screen (a surface of `screenFormat`).
+    SDL_Surface* sizedPicture(SDL_Texture* source, int width, int height, int flip, std::uint32_t color,
+                              std::uint32_t screenFormat);
+    using SizedMap = std::unordered_map<SizedKey, SizedEntry, SizedKeyHash>;
+    // Frees the entry's picture and takes the entry out.
+    SizedMap::iterator eraseSized(SizedMap::iterator it);
     // Textures of the caches are destroyed: so are their sized copies.
     void destroyTexture(SDL_Texture* t);
     void destroyTextures(const std::unordered_set<SDL_Texture*>& gone);
@@ -152,8 +164,8 @@ private:
     std::unordered_map<const TextureAsset*, PixelEntry> pixels_;
     std::unordered_map<std::string, TextEntry> texts_;
     std::unordered_set<SDL_Texture*> opaque_;  // pictures with no transparent pixel
-    std::unordered_map<SizedKey, SizedEntry, SizedKeyHash> sized_;
-    std::size_t sizedPixels_ = 0;  // of the sized copies made
+    SizedMap sized_;
+    std::size_t sizedPixels_ = 0;  // of the sized pictures made
     std::int64_t frameNo_ = 0;
     int drawCalls_ = 0;
     bool libraryDrawing_ = true;

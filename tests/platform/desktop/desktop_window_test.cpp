@@ -244,11 +244,13 @@ TEST_F(DesktopWindowTest, ThinLinesLandOnTheirPointsAndSkipPointsOffAnyScreen) {
     EXPECT_FALSE(near({2.5f, -4, 0}, isBlue)) << "no line through the bad points";
 }
 
-// A picture shown at one size for frames running is copied at that size:
-// the copy goes with its texture, so a texture replaced (its address free
-// for the next), a sprite grown or one at a size no screen has draws what
-// the game shows now.
-TEST_F(DesktopWindowTest, PicturesCopiedAtTheirSizeFollowTheirTextureAndSize) {
+// A picture shown at one size and colour for frames running is kept at
+// that size and colour and copied straight onto the window: the copy goes
+// with its texture, so a texture replaced (its address free for the next),
+// a sprite grown, tinted, pushed past the screen's edge or scaled to a size
+// no screen has shows what the game shows now, in the window as in a
+// capture.
+TEST_F(DesktopWindowTest, PicturesCopiedAtTheirSizeFollowTheirTextureSizeAndColour) {
     const eng::Camera& cam = camera();
     auto texture = [](eng::Color32 c) {
         auto t = std::make_shared<eng::TextureAsset>();
@@ -257,35 +259,52 @@ TEST_F(DesktopWindowTest, PicturesCopiedAtTheirSizeFollowTheirTextureAndSize) {
         t->pixels = std::make_shared<const eng::Image>(8, 8, c);
         return t;
     };
+    // The window's own pixel at a world point (the window is the screen).
+    auto onScreen = [&](Vec3 world) {
+        const Vec3 p = cam.worldToScreenPoint(world);
+        SDL_Rect r{static_cast<int>(p.x), 767 - static_cast<int>(p.y), 1, 1};
+        Uint8 px[4] = {};
+        SDL_RenderReadPixels(backend_->window().renderer(), &r, SDL_PIXELFORMAT_RGBA32, px, 4);
+        return eng::Color32{px[0], px[1], px[2], 255};
+    };
+    auto both = [&](Vec3 world, bool (*test)(eng::Color32)) { return test(onScreen(world)) && test(at(shot(), cam, world)); };
     eng::Sprite& s = sprite("picture", {0, 0, 0}, "white", {2, 2});
     s.material().setTexture(texture({255, 0, 0, 255}));
     step(4);
-    EXPECT_TRUE(isRed(at(shot(), cam, {0.9f, 0.9f, 0})));
+    EXPECT_TRUE(both({0.9f, 0.9f, 0}, isRed));
     const auto& renderer = backend_->drawing().renderer();
     EXPECT_EQ(renderer.cachedSizedCopies(), 1u);
     for (int round = 0; round < 3; ++round) {
         s.material().setTexture(texture({0, 0, 255, 255}));
         step(3);
-        EXPECT_TRUE(isBlue(at(shot(), cam, {0.9f, 0.9f, 0}))) << round;
+        EXPECT_TRUE(both({0.9f, 0.9f, 0}, isBlue)) << round;
         s.material().setTexture(texture({255, 0, 0, 255}));
         step(3);
-        EXPECT_TRUE(isRed(at(shot(), cam, {0.9f, 0.9f, 0}))) << round;
+        EXPECT_TRUE(both({0.9f, 0.9f, 0}, isRed)) << round;
     }
     // The copies of the textures gone went with them (at most the last one
     // replaced is still held by the frame before).
     EXPECT_LE(renderer.cachedSizedCopies(), 2u);
+    s.setColor({0, 0, 1, 1});  // red tinted to blue's channel: none left
+    step(3);
+    EXPECT_TRUE(both({0.9f, 0.9f, 0}, isBlack));
+    s.setColor({1, 1, 1, 1});
     s.setScale({2, 2, 2});
     step(3);
-    EXPECT_TRUE(isRed(at(shot(), cam, {1.9f, 1.9f, 0}))) << "the grown sprite to its new edge";
+    EXPECT_TRUE(both({1.9f, 1.9f, 0}, isRed)) << "the grown sprite to its new edge";
+    s.node().setPosition({6.4f, 0, 0});  // half past the right edge
+    step(3);
+    EXPECT_TRUE(both({6.0f, 0.5f, 0}, isRed));
+    EXPECT_TRUE(both({4.6f, 0.5f, 0}, isRed));
+    s.node().setPosition({0, 0, 0});
     for (float scale : {1e6f, 1e30f, std::numeric_limits<float>::infinity(), std::nanf(""), 0.0f}) {
         s.setScale({scale, scale, 1});
         step(3);
     }
     s.setScale({1, 1, 1});
     step(3);
-    const eng::Image img = shot();
-    EXPECT_TRUE(isRed(at(img, cam, {0.9f, 0.9f, 0})));
-    EXPECT_TRUE(isBlack(at(img, cam, {1.5f, 1.5f, 0})));
+    EXPECT_TRUE(both({0.9f, 0.9f, 0}, isRed));
+    EXPECT_TRUE(both({1.5f, 1.5f, 0}, isBlack));
 }
 
 TEST_F(DesktopWindowTest, AWideWindowIsLetterboxedAndTheMouseMapsThroughTheBars) {
