@@ -178,11 +178,11 @@ public:
     int counterSoundFireWeapon = 0;
 
     // Slot lists. A unit goes into the first free slot (setUnitEnemyArray),
-    // so the slots past unitSlotsInUse are all empty and the searches over
-    // the units stop there; slots are filled only through setUnitEnemyArray.
+    // so the slots past groundSlotsInUse (airSlotsInUse) are all empty and
+    // the searches over the units stop there; slots are filled only through
+    // setUnitEnemyArray.
     std::array<eng::Ref<UnitEnemy>, MAX_UNITS> arrayUnitEnemy{};
     std::array<eng::Ref<UnitEnemy>, MAX_UNITS_AIR> arrayUnitEnemyAir{};
-    std::size_t unitSlotsInUse(bool isAir) const { return isAir ? airSlotsInUse : groundSlotsInUse; }
     std::size_t groundSlotsInUse = 0;
     std::size_t airSlotsInUse = 0;
     std::array<eng::Ref<Tower>, MAX_TOWERS> arrayTower{};
@@ -321,7 +321,7 @@ public:
     // Whether a slot holds a live unit (not destroyed, destroy not asked for).
     static bool slotHolds(const eng::Ref<UnitEnemy>& slot);
     // Empties the slots whose unit is gone altogether (such a slot already
-    // reads as empty everywhere) and brings unitSlotsInUse down to the last
+    // reads as empty everywhere) and brings the slots in use down to the last
     // slot still holding one: every tower looks at every slot in use every
     // tick.
     void forgetGoneUnits();
