@@ -744,6 +744,7 @@ ArtStyle classify(std::string_view collectionName, std::string_view spriteName) 
     }
     if (has(n, "panel") || (has(n, "plate") && !has(n, "ring"))) {
         st.kind = ArtKind::Panel;
+        st.variant = has(n, "plate") ? 1 : 0;
         st.fill = has(n, "plate") ? rgb(45, 60, 80, 235) : rgb(18, 26, 38, 225);
         if (has(n, "about")) {
             // It covers the menu: the buttons behind it must not show through.
@@ -848,6 +849,12 @@ Image paint(const ArtStyle& st, int width, int height) {
             paintLock(cv, true);
             break;
         case ArtKind::Panel:
+            // A plate inside a panel is a plain inset: the tower panel's
+            // words start a little left of it, so a rim would cut through them.
+            if (st.variant == 1) {
+                cv.roundRect({0, 0}, {W, H}, S * 0.06f, st.fill);
+                break;
+            }
             cv.roundRect({0, 0}, {W, H}, S * 0.06f, shade(st.fill, 1.8f));
             cv.roundRect({S * 0.015f + 1, S * 0.015f + 1}, {W - S * 0.015f - 1, H - S * 0.015f - 1}, S * 0.05f,
                          st.fill);
