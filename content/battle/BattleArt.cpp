@@ -25,7 +25,9 @@ const eng::SpriteCollectionRef& units() {
         }
         for (int i = 1; i <= 3; ++i) col->add({"black" + std::to_string(i), {2.0f, 2.0f}});
         for (int i = 1; i <= 4; ++i) col->add({"Soldier_destroy_blood0" + std::to_string(i), {1.5f, 1.5f}});
-        col->add({"bar", {0.1f, 0.01f}});
+        // The health bar, scaled by 10 (and by the health left across): a
+        // unit wide and a quarter of a unit high, thick enough to read.
+        col->add({"bar", {0.1f, 0.025f}});
         return col;
     }();
     return c;

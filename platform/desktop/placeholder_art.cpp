@@ -860,8 +860,14 @@ Image paint(const ArtStyle& st, int width, int height) {
                          st.fill);
             break;
         case ArtKind::Bar:
-            cv.fillAll([&](float, float v) {
-                if (st.fill.a == 255) return st.fill;
+            cv.fillAll([&](float u, float v) {
+                if (st.fill.a == 255) {
+                    // A unit's health bar is tinted by the game: a dark
+                    // edge keeps every colour of it readable on sand and grass.
+                    const float eu = std::min(0.25f, 1.0f / W), ev = std::min(0.25f, 1.0f / H);
+                    const bool edge = u < eu || u > 1.0f - eu || v < ev || v > 1.0f - ev;
+                    return edge ? rgb(20, 20, 20) : st.fill;
+                }
                 // The HUD strips: a lighter rim along their long edges.
                 return v < 0.06f || v > 0.94f ? rgb(120, 150, 190, 230) : st.fill;
             });

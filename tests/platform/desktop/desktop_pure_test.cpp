@@ -197,6 +197,10 @@ TEST(PlaceholderArt, StatesReadAtAGlance) {
     const eng::Color32 a = chosen.at(36, 1), b = other.at(36, 1);
     EXPECT_GT(a.r + a.g + a.b, 600);
     EXPECT_LT(b.r + b.g + b.b, 300);
+    // A unit's health bar (the game tints it) keeps a dark edge whatever its colour.
+    const eng::Image bar = paint(classify("units", "bar"), 16, 4);
+    EXPECT_LT(bar.at(8, 0).r, 60);
+    EXPECT_EQ(bar.at(8, 2), (eng::Color32{255, 255, 255, 255}));
     // The about panel hides the menu behind it.
     EXPECT_EQ(paint(classify("about", "about_panel"), 64, 48).at(32, 24).a, 255);
 }
