@@ -18,10 +18,10 @@ namespace {
 
 constexpr const char* kHudTag = "CollisionPanel";
 
-// Text sizes in the tower panel: its buttons are 4 units wide, and the
-// statistics ("Fire range 1234 > 1357") have about 5.5 units beside the
-// panel's rim.
-constexpr float kPanelButtonText = 7.5f;
+// Text sizes in the tower panel: its buttons are 4 units wide ("HELLFIRE
+// 100%", "Upgrade 160 $"), and the statistics ("Fire range 1234 > 1357")
+// have about 5.5 units beside the panel's rim.
+constexpr float kPanelButtonText = 7.0f;
 constexpr float kPanelInfoText = 7.0f;
 constexpr float kPanelNameText = 8.5f;
 

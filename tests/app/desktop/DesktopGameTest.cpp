@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/Tower.h"
 #include "battle/gameEngine.h"
 #include "content/GameContent.h"
 #include "content/battle/BuildScript.h"
@@ -245,6 +246,10 @@ TEST_F(DesktopGameTest, TheBattleHudKeepsItsButtonsOnScreenAndTheTowerPanelsWord
     step(30);
     ASSERT_NE(engine.selectedTower.get(), nullptr) << "the tower's panel is open";
     rt_.time().setTimeScale(0.0f);
+    // The longest words the buttons show: a charged boost, the last upgrade's price.
+    engine.selectedTower->counterAbilityProgress = 0;
+    node("labelUpgrade").getComponent<eng::TextMesh>()->setText("Upgrade 160 $");
+    node("labelUpgrade").getComponent<eng::TextMesh>()->commit();
 
     // The bottom bar's buttons lie within the screen.
     for (const char* name : {"Button_Options", "Button_Wave", "Button_MachineGun", "Button_Howitzer"}) {
