@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -226,14 +227,20 @@ BuildScriptParse parseBuildScript(const std::string& text) {
 }
 
 BuildScriptParse loadBuildScript(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    auto cannotRead = [&](const std::string& why) {
         BuildScriptParse out;
-        out.error = "cannot read the build script \"" + path + "\"";
+        out.error = "cannot read the build script \"" + path + "\"" + why;
         return out;
-    }
+    };
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return cannotRead("");
+    // A folder opens as well and reads as nothing (a battle without towers),
+    // a device may never end: only a plain file is a script.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return cannotRead(": it is not a file");
     std::ostringstream text;
     text << file.rdbuf();
+    if (file.bad()) return cannotRead("");
     BuildScriptParse out = parseBuildScript(text.str());
     if (!out.error.empty()) out.error = "build script \"" + path + "\", " + out.error;
     return out;

@@ -113,6 +113,13 @@ TEST(BuildScript, TheRunnerReadsItFromItsFileOrStopsBeforeTheBattle) {
     EXPECT_NE(malformed.error.find(bad.string()), std::string::npos) << malformed.error;
     std::filesystem::remove(bad);
     EXPECT_FALSE(parseRunnerArgs({"--build-script"}).error.empty());
+    // A folder opens and reads as nothing, a device may never end: neither
+    // is a script (an empty one would play the battle without towers).
+    for (const char* notAFile : {"/tmp", "/dev/zero"}) {
+        const auto r = parseRunnerArgs({"--build-script", notAFile});
+        EXPECT_FALSE(r.options.buildScript) << notAFile;
+        EXPECT_NE(r.error.find("it is not a file"), std::string::npos) << notAFile << ": " << r.error;
+    }
     EXPECT_NE(content::battle::runnerUsage("td_battle_runner").find("--build-script"), std::string::npos);
 }
 
