@@ -283,6 +283,7 @@ struct BuildScriptPlayer::State {
 BuildScriptPlayer::BuildScriptPlayer(gameEngine& engine, BuildScript script, LineHandler onLine)
     : engine_(engine), script_(std::move(script)), onLine_(std::move(onLine)), state_(new State) {
     done_.assign(script_.steps.size(), false);
+    reasons_.assign(script_.steps.size(), {});
     start();
 }
 
@@ -303,6 +304,7 @@ BuildScriptPlayer::BuildScriptPlayer(gameEngine& engine, BuildScript script, Lin
     : engine_(engine), script_(std::move(script)), onLine_(std::move(onLine)), state_(new State) {
     done_ = from.done;
     done_.resize(script_.steps.size(), false);
+    reasons_.assign(script_.steps.size(), {});
     const std::vector<Tower*> towers = savedTowers(engine_);
     for (std::size_t i = 0; i < towers.size() && i < from.towerNames.size(); ++i)
         if (!from.towerNames[i].empty()) state_->towers[from.towerNames[i]] = towers[i];
@@ -396,27 +398,63 @@ std::string BuildScriptPlayer::blocker(const BuildStep& s, bool battleState) con
 }
 
 void BuildScriptPlayer::runDue() {
+    const bool takesCommands = !engine_.isEndLevel && !engine_.isOptions;
     for (std::size_t i = 0; i < script_.steps.size(); ++i) {
         if (done_[i] || !due(i)) continue;
         const BuildStep& s = script_.steps[i];
         const bool waits = s.when == BuildStep::When::Then || s.when == BuildStep::When::From;
-        if (waits && !blocker(s, true).empty()) continue;
+        if (waits) {
+            std::string why = blocker(s, true);
+            if (!why.empty()) {
+                // Kept for the end: a lost battle clears the map of towers,
+                // a won one pays its bonus, and neither is what it waited for.
+                if (takesCommands) reasons_[i] = std::move(why);
+                continue;
+            }
+        }
         done_[i] = true;
         run(s);
     }
 }
 
+namespace {
+bool waitingLine(const BuildStep& s) { return s.when == BuildStep::When::Then || s.when == BuildStep::When::From; }
+std::string notReached(BuildStep::When when, int at) {
+    return (when == BuildStep::When::Wave ? "wave " : "tick ") + std::to_string(at) + " not reached";
+}
+}  // namespace
+
 std::vector<std::string> BuildScriptPlayer::waiting() const {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < script_.steps.size(); ++i) {
-        const BuildStep& s = script_.steps[i];
-        const bool waits = s.when == BuildStep::When::Then || s.when == BuildStep::When::From;
-        // A boost waits for its charge most of the time: that says nothing.
-        if (done_[i] || !waits || !due(i) || s.action == BuildStep::Action::Boost) continue;
+    const auto& steps = script_.steps;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const BuildStep& s = steps[i];
+        if (done_[i] || !waitingLine(s)) continue;
+        std::string why;
+        if (due(i)) {
+            // A boost waits for its charge most of the time: that says nothing.
+            if (s.action == BuildStep::Action::Boost) continue;
+            // What it waited for while the battle went on, or else what it
+            // waits for now.
+            why = reasons_[i];
+            if (why.empty()) why = blocker(s, false);
+            if (why.empty()) why = blocker(s, true);
+        } else {
+            // Once the battle has ended, a line whose time never came heads
+            // a chain that never ran: it says so, or the plan looks played.
+            // A "then" line behind one still waiting is that one's to name.
+            if (!engine_.isEndLevel) continue;
+            const bool behindTimedLine = s.when == BuildStep::When::Then && i > 0 && !done_[i - 1];
+            if (behindTimedLine && waitingLine(steps[i - 1])) continue;
+            const bool timeHasCome = s.after == BuildStep::When::Tick ? engine_.gameGlobalTime >= s.at
+                                                                      : engine_.CurrentWave >= s.at;
+            if (!timeHasCome) why = notReached(s.after, s.at);
+            else if (behindTimedLine)
+                why = "line " + std::to_string(steps[i - 1].line) + " not run (" +
+                      notReached(steps[i - 1].when, steps[i - 1].at) + ")";
+            else continue;
+        }
         static const char* const kVerbs[] = {"build", "upgrade", "boost", "target", "sell"};
-        // What it waits for in the battle, also once the battle has ended.
-        std::string why = blocker(s, false);
-        if (why.empty()) why = blocker(s, true);
         out.push_back("line " + std::to_string(s.line) + ", " + kVerbs[static_cast<int>(s.action)] + " " + s.name +
                       (why.empty() ? std::string() : ": " + why));
     }

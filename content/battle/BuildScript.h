@@ -129,10 +129,11 @@ public:
     const std::map<int, int>& killsByTower() const;
     // Every line told so far.
     const std::vector<std::string>& lines() const { return lines_; }
-    // The "then" and "from" lines waiting now, with what for ("line 12,
-    // upgrade gunA: 160$ needed"), the battle's end aside; empty when none
-    // waits. Boosts, which wait for their charge most of the time, are left
-    // out.
+    // The "then" and "from" lines waiting now, with what they waited for
+    // while the battle took commands ("line 12, upgrade gunA: 160$
+    // needed"); empty when none waits. Boosts, which wait for their charge
+    // most of the time, are left out. Once the battle has ended, a chain
+    // whose time never came is named too ("wave 16 not reached").
     std::vector<std::string> waiting() const;
 
 private:
@@ -154,6 +155,8 @@ private:
     BuildScript script_;
     LineHandler onLine_;
     std::vector<bool> done_;
+    // What each waiting line last waited for while the battle took commands.
+    std::vector<std::string> reasons_;
     std::vector<std::string> lines_;
     State* state_ = nullptr;
 };

@@ -250,6 +250,31 @@ TEST(BuildScript, APlanWaitsForTheMoneyAndATimedLineDoesNot) {
     EXPECT_EQ(cut.scriptWaiting[0], "line 4, build rocketB: 50$ needed");
 }
 
+// At the battle's end the plan says what each waiting line waited for while
+// the battle went on: a loss clears the map of towers, yet the upgrade
+// waited for its money. A line whose wave never came is named too, and so
+// is a "then" line behind a timed line that never ran.
+TEST(BuildScript, AtTheEndThePlanSaysWhatItWaitedFor) {
+    const auto p = parseBuildScript(
+        "tick 0 build a machinegun 400 1150\n"
+        "then upgrade a\n"
+        "then upgrade a\n"
+        "then upgrade a\n"
+        "then upgrade a\n"
+        "from wave 99 target a weak\n"
+        "wave 40 build b machinegun 490 1020\n"
+        "then sell b\n");
+    ASSERT_TRUE(p.script) << p.error;
+    BattleRunOptions o;
+    o.difficulty = "Medium";
+    o.buildScript = p.script;
+    const auto r = runBattle(o);
+    ASSERT_TRUE(r.lost);
+    EXPECT_EQ(r.scriptWaiting, (std::vector<std::string>{"line 5, upgrade a: 160$ needed",
+                                                         "line 6, target a: wave 99 not reached",
+                                                         "line 8, sell b: line 7 not run (wave 40 not reached)"}));
+}
+
 // The tower built last stays selected and opens the tower panel when its
 // construction ends, and the build bar lies along the bottom of the view:
 // the player closes the panel and scrolls the map before the next drop.
