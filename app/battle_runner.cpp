@@ -89,7 +89,12 @@ int main(int argc, char** argv) {
             std::printf("not saved: %s\n", report.saveNote.c_str());
     }
     if (!report.finished || errors) return 1;
-    if (!parsed.options.continueFromSave || !report.saved) return 0;
+    if (!parsed.options.continueFromSave) return 0;
+    // Asked to continue, a run that could not save has compared nothing.
+    if (!report.saved || !report.continued) {
+        std::fprintf(stderr, "%s: nothing to continue: %s\n", program.c_str(), report.saveNote.c_str());
+        return 1;
+    }
 
     // The continued battle's wave lines ("continued wave ...") came after
     // the first battle's.
