@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "battle/MapView.h"
 #include "battle/Tower.h"
@@ -84,13 +85,13 @@ bool readTime(const std::vector<std::string>& w, std::size_t i, BuildStep::When&
     if (w[i] == "tick") {
         when = BuildStep::When::Tick;
         if (!wholeNumber(w[i + 1], kMaxTime, value)) {
-            error = "\"" + w[i + 1] + "\" is not a tick (a whole number from 0)";
+            error = "\"" + w[i + 1] + "\" is not a tick (a whole number from 0 to " + std::to_string(kMaxTime) + ")";
             return false;
         }
     } else if (w[i] == "wave") {
         when = BuildStep::When::Wave;
         if (!wholeNumber(w[i + 1], kMaxTime, value) || value < 1) {
-            error = "\"" + w[i + 1] + "\" is not a wave (a whole number from 1)";
+            error = "\"" + w[i + 1] + "\" is not a wave (a whole number from 1 to " + std::to_string(kMaxTime) + ")";
             return false;
         }
     } else {
@@ -197,7 +198,11 @@ BuildScriptParse parseBuildScript(const std::string& text) {
     BuildScriptParse out;
     BuildScript script;
     std::set<std::string> built;
-    std::istringstream in(text);
+    // An editor may begin the file with a byte-order mark, unseen there.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                              ? text.substr(kByteOrderMark.size())
+                              : text);
     std::string raw;
     int lineNumber = 0;
     auto fail = [&](int line, const std::string& why) {

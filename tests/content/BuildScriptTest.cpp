@@ -59,6 +59,10 @@ TEST(BuildScript, ReadsEveryCommand) {
     EXPECT_EQ(s[5].action, BuildStep::Action::Sell);
     EXPECT_EQ(s[5].at, 12000);
     EXPECT_TRUE(parseBuildScript("").script);
+    // An editor's byte-order mark before the first line is no part of it.
+    const auto marked = parseBuildScript("\xEF\xBB\xBF# my defence\r\ntick 0 build gun machinegun 400 1150\r\n");
+    ASSERT_TRUE(marked.script) << marked.error;
+    EXPECT_EQ(marked.script->steps.at(0).line, 2);
 }
 
 TEST(BuildScript, AMalformedLineIsReportedByItsNumber) {
@@ -71,6 +75,8 @@ TEST(BuildScript, AMalformedLineIsReportedByItsNumber) {
         {"tick -1 build a machinegun 1 2\n", "line 1: \"-1\" is not a tick"},
         {"wave 0 build a machinegun 1 2\n", "line 1: \"0\" is not a wave"},
         {"tick 1.5 build a machinegun 1 2\n", "line 1: \"1.5\" is not a tick"},
+        {"wave 100000001 build a machinegun 1 2\n", "line 1: \"100000001\" is not a wave (a whole number from 1 to 100000000)"},
+        {"\xEF\xBB\xBFtick 0 build a machinegun 1 2\n\xEF\xBB\xBFtick 0 sell a\n", "line 2: a line starts with"},
         {"tick 0 build a laser 1 2\n", "line 1: unknown tower type \"laser\""},
         {"tick 0 build a machinegun 1\n", "line 1: \"build\" takes 4 arguments, not 3"},
         {"tick 0 build a machinegun 1 y\n", "line 1: \"1 y\" is not a map point"},
