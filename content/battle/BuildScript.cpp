@@ -434,30 +434,22 @@ std::vector<std::string> BuildScriptPlayer::waiting() const {
     const auto& steps = script_.steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const BuildStep& s = steps[i];
-        if (done_[i] || !waitingLine(s)) continue;
+        if (done_[i]) continue;
         std::string why;
         if (due(i)) {
             // A boost waits for its charge most of the time: that says nothing.
-            if (s.action == BuildStep::Action::Boost) continue;
+            if (!waitingLine(s) || s.action == BuildStep::Action::Boost) continue;
             // What it waited for while the battle went on, or else what it
             // waits for now.
             why = reasons_[i];
             if (why.empty()) why = blocker(s, false);
             if (why.empty()) why = blocker(s, true);
         } else {
-            // Once the battle has ended, a line whose time never came heads
-            // a chain that never ran: it says so, or the plan looks played.
-            // A "then" line behind one still waiting is that one's to name.
-            if (!engine_.isEndLevel) continue;
-            const bool behindTimedLine = s.when == BuildStep::When::Then && i > 0 && !done_[i - 1];
-            if (behindTimedLine && waitingLine(steps[i - 1])) continue;
-            const bool timeHasCome = s.after == BuildStep::When::Tick ? engine_.gameGlobalTime >= s.at
-                                                                      : engine_.CurrentWave >= s.at;
-            if (!timeHasCome) why = notReached(s.after, s.at);
-            else if (behindTimedLine)
-                why = "line " + std::to_string(steps[i - 1].line) + " not run (" +
-                      notReached(steps[i - 1].when, steps[i - 1].at) + ")";
-            else continue;
+            // Once the battle has ended, a line whose wave or tick never
+            // came says so, or the plan would look played to its end. A
+            // "then" line behind a line not run is that one's to name.
+            if (!engine_.isEndLevel || (s.when == BuildStep::When::Then && i > 0 && !done_[i - 1])) continue;
+            why = notReached(waitingLine(s) ? s.after : s.when, s.at);
         }
         static const char* const kVerbs[] = {"build", "upgrade", "boost", "target", "sell"};
         out.push_back("line " + std::to_string(s.line) + ", " + kVerbs[static_cast<int>(s.action)] + " " + s.name +

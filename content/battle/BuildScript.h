@@ -132,8 +132,8 @@ public:
     // The "then" and "from" lines waiting now, with what they waited for
     // while the battle took commands ("line 12, upgrade gunA: 160$
     // needed"); empty when none waits. Boosts, which wait for their charge
-    // most of the time, are left out. Once the battle has ended, a chain
-    // whose time never came is named too ("wave 16 not reached").
+    // most of the time, are left out. Once the battle has ended, a line
+    // whose wave or tick never came is named too ("wave 16 not reached").
     std::vector<std::string> waiting() const;
 
 private:

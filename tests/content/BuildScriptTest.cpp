@@ -258,8 +258,8 @@ TEST(BuildScript, APlanWaitsForTheMoneyAndATimedLineDoesNot) {
 
 // At the battle's end the plan says what each waiting line waited for while
 // the battle went on: a loss clears the map of towers, yet the upgrade
-// waited for its money. A line whose wave never came is named too, and so
-// is a "then" line behind a timed line that never ran.
+// waited for its money. A line whose wave never came is named too (the
+// "then" line behind it waits on it).
 TEST(BuildScript, AtTheEndThePlanSaysWhatItWaitedFor) {
     const auto p = parseBuildScript(
         "tick 0 build a machinegun 400 1150\n"
@@ -278,7 +278,7 @@ TEST(BuildScript, AtTheEndThePlanSaysWhatItWaitedFor) {
     ASSERT_TRUE(r.lost);
     EXPECT_EQ(r.scriptWaiting, (std::vector<std::string>{"line 5, upgrade a: 160$ needed",
                                                          "line 6, target a: wave 99 not reached",
-                                                         "line 8, sell b: line 7 not run (wave 40 not reached)"}));
+                                                         "line 7, build b: wave 40 not reached"}));
 }
 
 // The tower built last stays selected and opens the tower panel when its
