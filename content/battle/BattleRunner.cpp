@@ -241,6 +241,10 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
             out.options.saveAtTick = static_cast<int>(n);
             out.options.framesPerSecond = kSaveRunFramesPerSecond;
         } else if (a == "--defences") {
+            if (v.empty()) {
+                out.error = "--defences takes a folder, not \"\"";
+                return out;
+            }
             out.defences = v;
         } else if (a == "--build-script") {
             BuildScriptParse script = loadBuildScript(v);

@@ -138,4 +138,8 @@ TEST(PlayabilityReport, TheRunnerTakesOnlyItsSeedAndFolder) {
         EXPECT_NE(content::battle::parseRunnerArgs(args).error.find("--report plays every map"), std::string::npos);
     EXPECT_NE(content::battle::parseRunnerArgs({"--defences", "/tmp/d"}).error.find("goes with --report"),
               std::string::npos);
+    // An empty folder (an unset variable in a script) is no folder: the
+    // game's own defences would be played in its place.
+    EXPECT_NE(content::battle::parseRunnerArgs({"--report", "--defences", ""}).error.find("--defences takes a folder"),
+              std::string::npos);
 }
