@@ -1,6 +1,7 @@
 #include "content/battle/BattleRunner.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,9 +104,19 @@ bool difficultyValue(const std::string& word, const DataManager& dm, float& out)
     return true;
 }
 
-std::filesystem::path makeRunFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "td-battle-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
+std::filesystem::path makeRunFolder(std::string& why) {
+    // TMPDIR may name nothing, or a file: that is the run's error to name.
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        why = ec.message();
+        return {};
+    }
+    std::string pattern = (temp / "td-battle-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        why = std::strerror(errno);
+        return {};
+    }
     return pattern;
 }
 
@@ -467,9 +478,10 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
         report.error = "map " + std::to_string(options.map) + " has no level table in the game yet";
         return report;
     }
-    const std::filesystem::path folder = makeRunFolder();
+    std::string why;
+    const std::filesystem::path folder = makeRunFolder(why);
     if (folder.empty()) {
-        report.error = "no temporary folder for the run's player data";
+        report.error = "no temporary folder for the run's player data (" + why + ")";
         return report;
     }
 
