@@ -188,10 +188,12 @@ std::string runnerUsage(const std::string& program) {
            "\n"
            "Exit status: 0 when the battle (and the continued one) ended, 1 when one\n"
            "did not end, could not start (with --continue: the battle could not\n"
-           "be saved) or logged an error (printed on standard error), 2 for a wrong argument, 3 when the continued battle ended\n"
-           "differently from the uninterrupted one. With --report: 0 when every\n"
-           "battle was played, 1 when a defence could not be read, a battle could\n"
-           "not start or logged an error (the table says which).\n";
+           "be saved) or logged an error (printed on standard error), or the\n"
+           "output could not be written, 2 for a wrong argument, 3 when the\n"
+           "continued battle ended differently from the uninterrupted one. With\n"
+           "--report: 0 when every battle was played, 1 when a defence could not\n"
+           "be read, a battle could not start or logged an error (the table says\n"
+           "which) or the table could not be written.\n";
 }
 
 RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
