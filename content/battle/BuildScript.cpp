@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "battle/LevelData.h"
 #include "battle/MapView.h"
 #include "battle/Tower.h"
 #include "battle/TowerBuild.h"
@@ -367,6 +368,10 @@ std::string BuildScriptPlayer::blocker(const BuildStep& s, bool battleState) con
     // end or while the settings are open.
     if (battleState && (engine_.isEndLevel || engine_.isOptions)) return "the battle takes no commands now";
     if (s.action == BuildStep::Action::Build) {
+        // A type the map locks is refused at once: no money mends that.
+        const LevelData* level = engine_.levelData.get();
+        const auto type = static_cast<std::size_t>(s.towerType - Tower::TOWER_MACHINE_GUN);
+        if (level && type < level->IsTowers.size() && level->IsTowers[type] == -1) return {};
         const int price = gameEngine::priceOf(s.towerType);
         if (engine_.MoneyCount < price) return std::to_string(price) + "$ needed";
         return {};

@@ -36,8 +36,9 @@
 //
 // Commands run in the order written once their time has come. A refused
 // build or command is reported with its reason and the battle goes on (a
-// waiting line waits only for money and readiness: a build on ground where
-// no tower may stand is refused at once); a malformed line is an error
+// waiting line waits only for money and readiness: a type the map locks is
+// refused at once, a build on ground where no tower may stand once its
+// money is there, when the tower is dropped); a malformed line is an error
 // before the battle starts.
 
 #include <cstdint>

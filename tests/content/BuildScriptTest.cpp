@@ -256,6 +256,24 @@ TEST(BuildScript, APlanWaitsForTheMoneyAndATimedLineDoesNot) {
     EXPECT_EQ(cut.scriptWaiting[0], "line 4, build rocketB: 50$ needed");
 }
 
+// A tower type the map locks is refused at once, as waiting would not mend
+// it: the plan goes on to its next line without saving up for it.
+TEST(BuildScript, APlanDoesNotSaveUpForATypeTheMapLocks) {
+    const auto p = parseBuildScript(
+        "tick 0 build a machinegun 400 1150\n"
+        "tick 0 build b machinegun 490 1020\n"
+        "tick 0 build c rocket 620 940\n"
+        "then build locked nitrogen 930 920\n"
+        "then build d machinegun 790 890\n");
+    ASSERT_TRUE(p.script) << p.error;
+    BattleRunOptions o;
+    o.buildScript = p.script;
+    o.maxFrames = 2000;
+    const auto r = runBattle(o);
+    EXPECT_TRUE(contains(r.buildLines, "tick 0 (wave 1): refused to build nitrogen locked at (930, 920): tower type locked"));
+    EXPECT_TRUE(contains(r.buildLines, "built machinegun d at (790, 890) for 20$, money 0")) << r.buildLines.back();
+}
+
 // At the battle's end the plan says what each waiting line waited for while
 // the battle went on: a loss clears the map of towers, yet the upgrade
 // waited for its money. A line whose wave never came is named too (the
