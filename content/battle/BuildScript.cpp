@@ -284,6 +284,9 @@ public:
 struct BuildScriptPlayer::State {
     std::map<std::string, eng::Ref<Tower>> towers;
     eng::Ref<ScriptTicker> ticker;
+    // The steps that build each name: a waiting command asks after them
+    // every tick, and a long script must not ask through all its lines.
+    std::map<std::string, std::vector<std::size_t>> builds;
 };
 
 BuildScriptPlayer::BuildScriptPlayer(gameEngine& engine, BuildScript script, LineHandler onLine)
@@ -322,6 +325,8 @@ void BuildScriptPlayer::placeTicker(eng::Node& engineObject) {
 }
 
 void BuildScriptPlayer::start() {
+    for (std::size_t i = 0; i < script_.steps.size(); ++i)
+        if (script_.steps[i].action == BuildStep::Action::Build) state_->builds[script_.steps[i].name].push_back(i);
     // A ticker placed before the battle's start-up, and not yet played by
     // anyone, is this player's.
     ScriptTicker* placed = engine_.node().getComponent<ScriptTicker>();
@@ -380,9 +385,9 @@ std::string BuildScriptPlayer::blocker(const BuildStep& s, bool battleState) con
     const Tower* tower = it != state_->towers.end() ? it->second.get() : nullptr;
     // A tower not (yet) standing: a build of it may still be waiting.
     if (!tower || tower->isRemove || tower->node().destroyRequested()) {
-        for (std::size_t i = 0; i < script_.steps.size(); ++i)
-            if (!done_[i] && script_.steps[i].action == BuildStep::Action::Build && script_.steps[i].name == s.name)
-                return s.name + " is not built yet";
+        if (auto b = state_->builds.find(s.name); b != state_->builds.end())
+            for (std::size_t i : b->second)
+                if (!done_[i]) return s.name + " is not built yet";
         return {};
     }
     const bool busy = tower->isUpgrade != Tower::UPGRADE_STATUS_FREE;
