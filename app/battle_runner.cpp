@@ -2,7 +2,9 @@
 // script when one is given, and prints what each wave did, what the script
 // built, refused and sold, a summary and a hash of the final battle state.
 // td_battle_runner --help says how to use it.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,11 +40,8 @@ int playabilityReport(const content::battle::RunnerArgs& parsed, const std::stri
     return failed ? 1 : 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::string program = argc > 0 ? argv[0] : "td_battle_runner";
-    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+// One battle (or the report): the exit status, its lines on standard output.
+int runnerMain(const std::string& program, const std::vector<std::string>& args) {
     const content::battle::RunnerArgs parsed = content::battle::parseRunnerArgs(args);
     if (parsed.help) {
         std::fputs(content::battle::runnerUsage(program).c_str(), stdout);
@@ -89,7 +88,12 @@ int main(int argc, char** argv) {
             std::printf("not saved: %s\n", report.saveNote.c_str());
     }
     if (!report.finished || errors) return 1;
-    if (!parsed.options.continueFromSave || !report.saved) return 0;
+    if (!parsed.options.continueFromSave) return 0;
+    // Asked to continue, a run that could not save has compared nothing.
+    if (!report.saved || !report.continued) {
+        std::fprintf(stderr, "%s: nothing to continue: %s\n", program.c_str(), report.saveNote.c_str());
+        return 1;
+    }
 
     // The continued battle's wave lines ("continued wave ...") came after
     // the first battle's.
@@ -105,4 +109,20 @@ int main(int argc, char** argv) {
     const bool same = report.continuedMatches();
     std::printf("the continued battle %s the uninterrupted one\n", same ? "matches" : "differs from");
     return same ? 0 : 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 ? argv[0] : "td_battle_runner";
+    const int status = runnerMain(program, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    // Lines lost on the way (a full disk under a report made into docs/)
+    // make no run to trust.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: cannot write the output%s%s\n", program.c_str(), errno ? ": " : "",
+                     errno ? std::strerror(errno) : "");
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }
