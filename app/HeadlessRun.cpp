@@ -25,6 +25,8 @@ std::string_view trim(std::string_view s) {
 
 std::optional<PressScript> parsePressScript(std::string_view text, std::string& error) {
     PressScript script;
+    // An editor may save the script with a byte-order mark: it is no part of the first scene's name.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNo = 0;
     while (!text.empty()) {
         const auto end = text.find('\n');

@@ -3,7 +3,9 @@
 // built, refused and sold, a summary, a hash of the final battle state and
 // how fast it ran (ticks per second, times real time).
 // td_battle_runner --help says how to use it.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,11 +45,8 @@ int playabilityReport(const content::battle::RunnerArgs& parsed, const std::stri
     return failed ? 1 : 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::string program = argc > 0 ? argv[0] : "td_battle_runner";
-    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+// One battle (or the report): the exit status, its lines on standard output.
+int runnerMain(const std::string& program, const std::vector<std::string>& args) {
     const content::battle::RunnerArgs parsed = content::battle::parseRunnerArgs(args);
     if (parsed.help) {
         std::fputs(content::battle::runnerUsage(program).c_str(), stdout);
@@ -95,7 +94,12 @@ int main(int argc, char** argv) {
             std::printf("not saved: %s\n", report.saveNote.c_str());
     }
     if (!report.finished || errors) return 1;
-    if (!parsed.options.continueFromSave || !report.saved) return 0;
+    if (!parsed.options.continueFromSave) return 0;
+    // Asked to continue, a run that could not save has compared nothing.
+    if (!report.saved || !report.continued) {
+        std::fprintf(stderr, "%s: nothing to continue: %s\n", program.c_str(), report.saveNote.c_str());
+        return 1;
+    }
 
     // The continued battle's wave lines ("continued wave ...") came after
     // the first battle's.
@@ -112,4 +116,20 @@ int main(int argc, char** argv) {
     const bool same = report.continuedMatches();
     std::printf("the continued battle %s the uninterrupted one\n", same ? "matches" : "differs from");
     return same ? 0 : 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 ? argv[0] : "td_battle_runner";
+    const int status = runnerMain(program, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    // Lines lost on the way (a full disk under a report made into docs/)
+    // make no run to trust.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: cannot write the output%s%s\n", program.c_str(), errno ? ": " : "",
+                     errno ? std::strerror(errno) : "");
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }

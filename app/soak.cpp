@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -164,9 +165,16 @@ bool difficultyValue(const std::string& word, const DataManager& dm, float& out)
 
 Outcome playBattle(int map, const std::string& difficulty, std::uint64_t seed) {
     Outcome out;
-    std::string pattern = (std::filesystem::temp_directory_path() / "td-soak-XXXXXX").string();
+    // TMPDIR may name nothing, or a file: a problem of the run, not a crash.
+    std::error_code tempError;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(tempError);
+    if (tempError) {
+        out.problems.push_back("no temporary folder (" + tempError.message() + ")");
+        return out;
+    }
+    std::string pattern = (temp / "td-soak-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
-        out.problems.push_back("no temporary folder");
+        out.problems.push_back(std::string("no temporary folder (") + std::strerror(errno) + ")");
         return out;
     }
     const std::filesystem::path folder = pattern;

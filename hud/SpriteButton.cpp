@@ -62,7 +62,9 @@ void SpriteButton::PlaySound(const eng::AudioClipRef& clip) {
 
 void SpriteButton::send(const std::string& name, bool withOwnObject) {
     eng::Node* target = targetObject.get();
-    if (!target || name.empty()) return;
+    // A target on its way out (the battle being left while a build button
+    // is still held) takes no more presses.
+    if (!target || name.empty() || target->destroyRequested()) return;
     if (withOwnObject)
         target->sendMessage(name, eng::NodeRef(node()), eng::Send::RequireReceiver);
     else

@@ -25,7 +25,9 @@ const eng::SpriteCollectionRef& units() {
         }
         for (int i = 1; i <= 3; ++i) col->add({"black" + std::to_string(i), {2.0f, 2.0f}});
         for (int i = 1; i <= 4; ++i) col->add({"Soldier_destroy_blood0" + std::to_string(i), {1.5f, 1.5f}});
-        col->add({"bar", {0.1f, 0.01f}});
+        // The health bar, scaled by 10 (and by the health left across): a
+        // unit wide and a quarter of a unit high, thick enough to read.
+        col->add({"bar", {0.1f, 0.025f}});
         return col;
     }();
     return c;
@@ -75,14 +77,17 @@ const eng::AnimationLibraryRef& effectClips() {
 const eng::SpriteCollectionRef& hud() {
     static const eng::SpriteCollectionRef c = [] {
         auto col = std::make_shared<eng::SpriteCollection>("hud");
-        // Bottom-bar buttons: 2 by 2 on screen at the HUD's size of 10,
-        // which the layout scales them by.
+        // Bottom-bar buttons: 1.7 by 1.7 on screen at the HUD's size of 10,
+        // which the layout scales them by, so that they sit inside the bar
+        // (1.8 high, along the screen's bottom edge); their colliders stay
+        // 2 by 2.
+        constexpr eng::Vec2 kBarButton{0.17f, 0.17f};
         for (const char* name : {"btn_options", "btn_options_i", "btn_pause", "btn_pause_i", "btn_speed",
                                  "btn_speed_i", "btn_wave", "btn_wave_i", "tower_button_lock"})
-            col->add({name, {0.2f, 0.2f}});
+            col->add({name, kBarButton});
         for (int t = 1; t <= 6; ++t)
             for (const char* state : {"_icon_active", "_icon_noactive"})
-                col->add({"tower" + std::to_string(t) + state, {0.2f, 0.2f}});
+                col->add({"tower" + std::to_string(t) + state, kBarButton});
         // Settings rows, scaled by the layout: 5 by 2 on screen.
         col->add({"button_down", {0.5f, 0.2f}});
         col->add({"button_up", {0.5f, 0.2f}});

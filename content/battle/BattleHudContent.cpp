@@ -18,6 +18,13 @@ namespace {
 
 constexpr const char* kHudTag = "CollisionPanel";
 
+// Text sizes in the tower panel: its buttons are 4 units wide ("HELLFIRE
+// 100%", "Upgrade 160 $"), and the statistics ("Fire range 1234 > 1357")
+// have about 5.5 units beside the panel's rim.
+constexpr float kPanelButtonText = 7.0f;
+constexpr float kPanelInfoText = 7.0f;
+constexpr float kPanelNameText = 8.5f;
+
 struct HudBuilder {
     eng::Runtime& rt;
     eng::Node& camera;
@@ -31,10 +38,15 @@ struct HudBuilder {
         return n;
     }
 
-    eng::Node& text(eng::Node& parent, const char* name, const char* shown) {
+    // At the HUD's size of 10, as the layout sizes the labels it scales; the
+    // tower panel's labels, which the layout leaves at their own size, are
+    // set smaller so that they stay inside the panel and its buttons.
+    eng::Node& text(eng::Node& parent, const char* name, const char* shown, float size = 10.0f,
+                    eng::TextAnchor anchor = eng::TextAnchor::MiddleCenter) {
         eng::Node& n = rt.createNode(name, &parent);
-        // At the HUD's size of 10, as the layout sizes the labels it scales.
-        n.addComponent<eng::TextMesh>(shown).setScale({10.0f, 10.0f, 10.0f});
+        auto& t = n.addComponent<eng::TextMesh>(shown);
+        t.setScale({size, size, size});
+        t.setAnchor(anchor);
         return n;
     }
 
@@ -123,12 +135,14 @@ eng::Node& buildBattleHud(eng::Runtime& rt) {
         b.buttonDownSprite = "panel_button_down";
         b.buttonUpSprite = "panel_button_up";
         b.buttonPressedSprite = "panel_button_up";
-        hud.text(right, row.label, row.shown);
+        hud.text(right, row.label, row.shown, kPanelButtonText);
     }
     hud.sprite(right, "progressUpgrade", "progressbarUpgrade1");
     hud.sprite(right, "progressUpgradeBorder", "progressbarUpgradeBorder");
-    hud.text(right, "labelTowerInfo", "");
-    hud.text(right, "labelTowerName", "");
+    // The name and the statistics start at the panel's left and run right,
+    // whatever their length.
+    hud.text(right, "labelTowerInfo", "", kPanelInfoText, eng::TextAnchor::MiddleLeft);
+    hud.text(right, "labelTowerName", "", kPanelNameText, eng::TextAnchor::MiddleLeft);
 
     // Settings panel; its background takes presses between its buttons.
     eng::Node& settings = hud.group("PanelSetting");

@@ -1,6 +1,7 @@
 #include "content/battle/BattleRunner.h"
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -104,9 +105,19 @@ bool difficultyValue(const std::string& word, const DataManager& dm, float& out)
     return true;
 }
 
-std::filesystem::path makeRunFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "td-battle-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
+std::filesystem::path makeRunFolder(std::string& why) {
+    // TMPDIR may name nothing, or a file: that is the run's error to name.
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        why = ec.message();
+        return {};
+    }
+    std::string pattern = (temp / "td-battle-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        why = std::strerror(errno);
+        return {};
+    }
     return pattern;
 }
 
@@ -179,11 +190,13 @@ std::string runnerUsage(const std::string& program) {
            "  --help           this text\n"
            "\n"
            "Exit status: 0 when the battle (and the continued one) ended, 1 when one\n"
-           "did not end, could not start or logged an error (printed on standard\n"
-           "error), 2 for a wrong argument, 3 when the continued battle ended\n"
-           "differently from the uninterrupted one. With --report: 0 when every\n"
-           "battle was played, 1 when a defence could not be read, a battle could\n"
-           "not start or logged an error (the table says which).\n";
+           "did not end, could not start (with --continue: the battle could not\n"
+           "be saved) or logged an error (printed on standard error), or the\n"
+           "output could not be written, 2 for a wrong argument, 3 when the\n"
+           "continued battle ended differently from the uninterrupted one. With\n"
+           "--report: 0 when every battle was played, 1 when a defence could not\n"
+           "be read, a battle could not start or logged an error (the table says\n"
+           "which) or the table could not be written.\n";
 }
 
 RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
@@ -244,6 +257,10 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
             out.options.saveAtTick = static_cast<int>(n);
             out.options.framesPerSecond = kSaveRunFramesPerSecond;
         } else if (a == "--defences") {
+            if (v.empty()) {
+                out.error = "--defences takes a folder, not \"\"";
+                return out;
+            }
             out.defences = v;
         } else if (a == "--build-script") {
             BuildScriptParse script = loadBuildScript(v);
@@ -472,9 +489,10 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
         report.error = "map " + std::to_string(options.map) + " has no level table in the game yet";
         return report;
     }
-    const std::filesystem::path folder = makeRunFolder();
+    std::string why;
+    const std::filesystem::path folder = makeRunFolder(why);
     if (folder.empty()) {
-        report.error = "no temporary folder for the run's player data";
+        report.error = "no temporary folder for the run's player data (" + why + ")";
         return report;
     }
 

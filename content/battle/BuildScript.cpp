@@ -3,10 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 
+#include "battle/LevelData.h"
 #include "battle/MapView.h"
 #include "battle/Tower.h"
 #include "battle/TowerBuild.h"
@@ -83,13 +86,13 @@ bool readTime(const std::vector<std::string>& w, std::size_t i, BuildStep::When&
     if (w[i] == "tick") {
         when = BuildStep::When::Tick;
         if (!wholeNumber(w[i + 1], kMaxTime, value)) {
-            error = "\"" + w[i + 1] + "\" is not a tick (a whole number from 0)";
+            error = "\"" + w[i + 1] + "\" is not a tick (a whole number from 0 to " + std::to_string(kMaxTime) + ")";
             return false;
         }
     } else if (w[i] == "wave") {
         when = BuildStep::When::Wave;
         if (!wholeNumber(w[i + 1], kMaxTime, value) || value < 1) {
-            error = "\"" + w[i + 1] + "\" is not a wave (a whole number from 1)";
+            error = "\"" + w[i + 1] + "\" is not a wave (a whole number from 1 to " + std::to_string(kMaxTime) + ")";
             return false;
         }
     } else {
@@ -196,7 +199,11 @@ BuildScriptParse parseBuildScript(const std::string& text) {
     BuildScriptParse out;
     BuildScript script;
     std::set<std::string> built;
-    std::istringstream in(text);
+    // An editor may begin the file with a byte-order mark, unseen there.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                              ? text.substr(kByteOrderMark.size())
+                              : text);
     std::string raw;
     int lineNumber = 0;
     auto fail = [&](int line, const std::string& why) {
@@ -226,14 +233,20 @@ BuildScriptParse parseBuildScript(const std::string& text) {
 }
 
 BuildScriptParse loadBuildScript(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    auto cannotRead = [&](const std::string& why) {
         BuildScriptParse out;
-        out.error = "cannot read the build script \"" + path + "\"";
+        out.error = "cannot read the build script \"" + path + "\"" + why;
         return out;
-    }
+    };
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return cannotRead("");
+    // A folder opens as well and reads as nothing (a battle without towers),
+    // a device may never end: only a plain file is a script.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return cannotRead(": it is not a file");
     std::ostringstream text;
     text << file.rdbuf();
+    if (file.bad()) return cannotRead("");
     BuildScriptParse out = parseBuildScript(text.str());
     if (!out.error.empty()) out.error = "build script \"" + path + "\", " + out.error;
     return out;
@@ -271,18 +284,15 @@ public:
 struct BuildScriptPlayer::State {
     std::map<std::string, eng::Ref<Tower>> towers;
     eng::Ref<ScriptTicker> ticker;
-    // For each step, the steps that build a tower of its name.
-    std::vector<std::vector<std::size_t>> buildsOfName;
-};
-
-struct BuildScriptPlayer::Wait {
-    enum Kind { None, NoCommands, Money, NotBuilt, Busy, BoostRunning, BoostCharging } kind = None;
-    int price = 0;
+    // The steps that build each name: a waiting command asks after them
+    // every tick, and a long script must not ask through all its lines.
+    std::map<std::string, std::vector<std::size_t>> builds;
 };
 
 BuildScriptPlayer::BuildScriptPlayer(gameEngine& engine, BuildScript script, LineHandler onLine)
     : engine_(engine), script_(std::move(script)), onLine_(std::move(onLine)), state_(new State) {
     done_.assign(script_.steps.size(), false);
+    reasons_.assign(script_.steps.size(), {});
     start();
 }
 
@@ -303,6 +313,7 @@ BuildScriptPlayer::BuildScriptPlayer(gameEngine& engine, BuildScript script, Lin
     : engine_(engine), script_(std::move(script)), onLine_(std::move(onLine)), state_(new State) {
     done_ = from.done;
     done_.resize(script_.steps.size(), false);
+    reasons_.assign(script_.steps.size(), {});
     const std::vector<Tower*> towers = savedTowers(engine_);
     for (std::size_t i = 0; i < towers.size() && i < from.towerNames.size(); ++i)
         if (!from.towerNames[i].empty()) state_->towers[from.towerNames[i]] = towers[i];
@@ -314,17 +325,14 @@ void BuildScriptPlayer::placeTicker(eng::Node& engineObject) {
 }
 
 void BuildScriptPlayer::start() {
+    for (std::size_t i = 0; i < script_.steps.size(); ++i)
+        if (script_.steps[i].action == BuildStep::Action::Build) state_->builds[script_.steps[i].name].push_back(i);
     // A ticker placed before the battle's start-up, and not yet played by
     // anyone, is this player's.
     ScriptTicker* placed = engine_.node().getComponent<ScriptTicker>();
     ScriptTicker& ticker = placed && !placed->player ? *placed : engine_.node().addComponent<ScriptTicker>();
     ticker.player = this;
     state_->ticker = ticker;
-    std::map<std::string, std::vector<std::size_t>> builds;
-    for (std::size_t i = 0; i < script_.steps.size(); ++i)
-        if (script_.steps[i].action == BuildStep::Action::Build) builds[script_.steps[i].name].push_back(i);
-    state_->buildsOfName.clear();
-    for (const BuildStep& step : script_.steps) state_->buildsOfName.push_back(builds[step.name]);
     runDue();
 }
 
@@ -360,39 +368,43 @@ bool BuildScriptPlayer::due(std::size_t index) const {
     return s.when != BuildStep::When::Then || index == 0 || done_[index - 1];
 }
 
-BuildScriptPlayer::Wait BuildScriptPlayer::waitOf(const BuildStep& s, bool battleState) const {
+std::string BuildScriptPlayer::blocker(const BuildStep& s, bool battleState) const {
     // Commands go through the tower panel, which takes none at the level's
     // end or while the settings are open.
-    if (battleState && (engine_.isEndLevel || engine_.isOptions)) return {Wait::NoCommands};
+    if (battleState && (engine_.isEndLevel || engine_.isOptions)) return "the battle takes no commands now";
     if (s.action == BuildStep::Action::Build) {
+        // A type the map locks is refused at once: no money mends that.
+        const LevelData* level = engine_.levelData.get();
+        const auto type = static_cast<std::size_t>(s.towerType - Tower::TOWER_MACHINE_GUN);
+        if (level && type < level->IsTowers.size() && level->IsTowers[type] == -1) return {};
         const int price = gameEngine::priceOf(s.towerType);
-        if (engine_.MoneyCount < price) return {Wait::Money, price};
+        if (engine_.MoneyCount < price) return std::to_string(price) + "$ needed";
         return {};
     }
     auto it = state_->towers.find(s.name);
     const Tower* tower = it != state_->towers.end() ? it->second.get() : nullptr;
     // A tower not (yet) standing: a build of it may still be waiting.
     if (!tower || tower->isRemove || tower->node().destroyRequested()) {
-        const auto index = static_cast<std::size_t>(&s - script_.steps.data());
-        for (std::size_t i : state_->buildsOfName[index])
-            if (!done_[i]) return {Wait::NotBuilt};
+        if (auto b = state_->builds.find(s.name); b != state_->builds.end())
+            for (std::size_t i : b->second)
+                if (!done_[i]) return s.name + " is not built yet";
         return {};
     }
     const bool busy = tower->isUpgrade != Tower::UPGRADE_STATUS_FREE;
     switch (s.action) {
         case BuildStep::Action::Upgrade:
             if (tower->UpgradeStage >= tower->MaxUpgradeValue) return {};
-            if (busy) return {Wait::Busy};
-            if (tower->isEnableAbility) return {Wait::BoostRunning};
-            if (engine_.MoneyCount < tower->PriceUpgrade) return {Wait::Money, tower->PriceUpgrade};
+            if (busy) return s.name + " is being built or upgraded";
+            if (tower->isEnableAbility) return s.name + "'s boost is running";
+            if (engine_.MoneyCount < tower->PriceUpgrade) return std::to_string(tower->PriceUpgrade) + "$ needed";
             return {};
         case BuildStep::Action::Boost:
-            if (tower->isEnableAbility) return {Wait::BoostRunning};
-            if (busy) return {Wait::Busy};
-            if (tower->counterAbilityProgress != 0) return {Wait::BoostCharging};
+            if (tower->isEnableAbility) return s.name + "'s boost is running";
+            if (busy) return s.name + " is being built or upgraded";
+            if (tower->counterAbilityProgress != 0) return s.name + "'s boost is charging";
             return {};
         case BuildStep::Action::Sell:
-            if (busy) return {Wait::Busy};
+            if (busy) return s.name + " is being built or upgraded";
             return {};
         case BuildStep::Action::Target:
         case BuildStep::Action::Build: return {};
@@ -400,42 +412,56 @@ BuildScriptPlayer::Wait BuildScriptPlayer::waitOf(const BuildStep& s, bool battl
     return {};
 }
 
-std::string BuildScriptPlayer::blocker(const BuildStep& s, bool battleState) const {
-    const Wait w = waitOf(s, battleState);
-    switch (w.kind) {
-        case Wait::None: return {};
-        case Wait::NoCommands: return "the battle takes no commands now";
-        case Wait::Money: return std::to_string(w.price) + "$ needed";
-        case Wait::NotBuilt: return s.name + " is not built yet";
-        case Wait::Busy: return s.name + " is being built or upgraded";
-        case Wait::BoostRunning: return s.name + "'s boost is running";
-        case Wait::BoostCharging: return s.name + "'s boost is charging";
-    }
-    return {};
-}
-
 void BuildScriptPlayer::runDue() {
+    const bool takesCommands = !engine_.isEndLevel && !engine_.isOptions;
     for (std::size_t i = 0; i < script_.steps.size(); ++i) {
         if (done_[i] || !due(i)) continue;
         const BuildStep& s = script_.steps[i];
         const bool waits = s.when == BuildStep::When::Then || s.when == BuildStep::When::From;
-        if (waits && waitOf(s, true).kind != Wait::None) continue;
+        if (waits) {
+            std::string why = blocker(s, true);
+            if (!why.empty()) {
+                // Kept for the end: a lost battle clears the map of towers,
+                // a won one pays its bonus, and neither is what it waited for.
+                if (takesCommands) reasons_[i] = std::move(why);
+                continue;
+            }
+        }
         done_[i] = true;
         run(s);
     }
 }
 
+namespace {
+bool waitingLine(const BuildStep& s) { return s.when == BuildStep::When::Then || s.when == BuildStep::When::From; }
+std::string notReached(BuildStep::When when, int at) {
+    return (when == BuildStep::When::Wave ? "wave " : "tick ") + std::to_string(at) + " not reached";
+}
+}  // namespace
+
 std::vector<std::string> BuildScriptPlayer::waiting() const {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < script_.steps.size(); ++i) {
-        const BuildStep& s = script_.steps[i];
-        const bool waits = s.when == BuildStep::When::Then || s.when == BuildStep::When::From;
-        // A boost waits for its charge most of the time: that says nothing.
-        if (done_[i] || !waits || !due(i) || s.action == BuildStep::Action::Boost) continue;
+    const auto& steps = script_.steps;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const BuildStep& s = steps[i];
+        if (done_[i]) continue;
+        std::string why;
+        if (due(i)) {
+            // A boost waits for its charge most of the time: that says nothing.
+            if (!waitingLine(s) || s.action == BuildStep::Action::Boost) continue;
+            // What it waited for while the battle went on, or else what it
+            // waits for now.
+            why = reasons_[i];
+            if (why.empty()) why = blocker(s, false);
+            if (why.empty()) why = blocker(s, true);
+        } else {
+            // Once the battle has ended, a line whose wave or tick never
+            // came says so, or the plan would look played to its end. A
+            // "then" line behind a line not run is that one's to name.
+            if (!engine_.isEndLevel || (s.when == BuildStep::When::Then && i > 0 && !done_[i - 1])) continue;
+            why = notReached(waitingLine(s) ? s.after : s.when, s.at);
+        }
         static const char* const kVerbs[] = {"build", "upgrade", "boost", "target", "sell"};
-        // What it waits for in the battle, also once the battle has ended.
-        std::string why = blocker(s, false);
-        if (why.empty()) why = blocker(s, true);
         out.push_back("line " + std::to_string(s.line) + ", " + kVerbs[static_cast<int>(s.action)] + " " + s.name +
                       (why.empty() ? std::string() : ": " + why));
     }

@@ -36,8 +36,9 @@
 //
 // Commands run in the order written once their time has come. A refused
 // build or command is reported with its reason and the battle goes on (a
-// waiting line waits only for money and readiness: a build on ground where
-// no tower may stand is refused at once); a malformed line is an error
+// waiting line waits only for money and readiness: a type the map locks is
+// refused at once, a build on ground where no tower may stand once its
+// money is there, when the tower is dropped); a malformed line is an error
 // before the battle starts.
 
 #include <cstdint>
@@ -129,10 +130,11 @@ public:
     const std::map<int, int>& killsByTower() const;
     // Every line told so far.
     const std::vector<std::string>& lines() const { return lines_; }
-    // The "then" and "from" lines waiting now, with what for ("line 12,
-    // upgrade gunA: 160$ needed"), the battle's end aside; empty when none
-    // waits. Boosts, which wait for their charge most of the time, are left
-    // out.
+    // The "then" and "from" lines waiting now, with what they waited for
+    // while the battle took commands ("line 12, upgrade gunA: 160$
+    // needed"); empty when none waits. Boosts, which wait for their charge
+    // most of the time, are left out. Once the battle has ended, a line
+    // whose wave or tick never came is named too ("wave 16 not reached").
     std::vector<std::string> waiting() const;
 
 private:
@@ -147,10 +149,6 @@ private:
     // `battleState`: also when the battle takes no commands (its end, the
     // settings panel).
     std::string blocker(const BuildStep& step, bool battleState) const;
-    // The same, as a kind and a price, without making the words: every
-    // waiting step asks it every tick.
-    struct Wait;
-    Wait waitOf(const BuildStep& step, bool battleState) const;
     void say(const std::string& line);
     std::string stamp() const;
 
@@ -158,6 +156,8 @@ private:
     BuildScript script_;
     LineHandler onLine_;
     std::vector<bool> done_;
+    // What each waiting line last waited for while the battle took commands.
+    std::vector<std::string> reasons_;
     std::vector<std::string> lines_;
     State* state_ = nullptr;
 };

@@ -98,12 +98,20 @@ std::string formatPlayabilityReport(const std::vector<PlayabilityRow>& rows, std
         if (!r.loggedErrors.empty())
             note(std::to_string(r.loggedErrors.size()) + (r.loggedErrors.size() == 1 ? " error" : " errors") +
                  " logged, the first: " + r.loggedErrors.front());
-        char buf[512];
-        std::snprintf(buf, sizeof buf, "| %d | %s | %s | %d | %d | %d of %d | %d | %s | %.1f s | %.0f | %.0f | %s |\n",
-                      r.map, r.difficulty.c_str(), outcomeWord(r).c_str(), r.health, r.score, r.wavesReached,
-                      r.countWaves, r.ticks, battleTime(r.ticks).c_str(), r.seconds, ticksPerSecond(r.ticks, r.seconds),
-                      realTimeFactor(r.ticks, r.seconds), notes.c_str());
-        out += buf;
+        // The notes go in whole, after the fixed columns: a long one (a
+        // defence's wrong word, a logged error) must not cut the row off
+        // before its end, nor a '|' or a line break in it open a column.
+        std::string cell;
+        for (char c : notes) {
+            if (c == '|') cell += "\\|";
+            else cell += c == '\n' || c == '\r' ? ' ' : c;
+        }
+        char buf[256];
+        std::snprintf(buf, sizeof buf, "| %d | %s | %s | %d | %d | %d of %d | %d | %s | %.1f s | %.0f | %.0f | ", r.map,
+                      r.difficulty.c_str(), outcomeWord(r).c_str(), r.health, r.score, r.wavesReached, r.countWaves,
+                      r.ticks, battleTime(r.ticks).c_str(), r.seconds, ticksPerSecond(r.ticks, r.seconds),
+                      realTimeFactor(r.ticks, r.seconds));
+        out += buf + cell + " |\n";
     }
     out += "\n";
     for (const char* difficulty : kDifficulties) {

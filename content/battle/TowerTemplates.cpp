@@ -1,6 +1,7 @@
 #include "content/battle/TowerTemplates.h"
 
 #include <string>
+#include <utility>
 
 #include "battle/SoundExplosion.h"
 #include "battle/Tower.h"
@@ -19,6 +20,9 @@ namespace {
 constexpr eng::Vec2 kTurretSize{2.0f, 2.0f};
 constexpr eng::Vec2 kBaseSize{2.6f, 2.6f};
 constexpr eng::Vec2 kSparkSize{0.6f, 0.6f};
+
+// Multiplies the colours the tower gives its range rings.
+constexpr eng::Color kRingTint{1.0f, 1.0f, 1.0f, 0.45f};
 
 // Turret stems by tower type; the lightning tower has none.
 constexpr const char* kTurretStems[] = {"tower1_upgrade", "tower2_upgrade", "tower4_upgrade", "tower5_upgrade",
@@ -240,7 +244,12 @@ const eng::Template& towerRingTemplate() {
     static const eng::Template ring{"RadarLine", [](eng::Runtime& rt) -> eng::Node& {
                                         eng::Node& n = rt.createNode("RadarLine");
                                         auto& line = n.addComponent<eng::LineRenderer>();
-                                        line.setMaterial(eng::Material("RadarLine"));
+                                        // The ring's material lets the map show through
+                                        // it: the ring is a wide band over the roads, the
+                                        // units and the other towers.
+                                        eng::Material material("RadarLine");
+                                        material.setColor(kRingTint);
+                                        line.setMaterial(std::move(material));
                                         line.setUseWorldSpace(false);  // rings move with their tower
                                         return n;
                                     }};

@@ -242,7 +242,11 @@ void plate(Canvas& cv, Color32 fill, float radiusFrac, bool pressed, bool dimmed
     const float rim = std::max(1.5f, s * 0.06f);
     Color32 body = dimmed ? shade(grey(fill), 0.7f) : fill;
     if (pressed) body = shade(body, 0.75f);
-    cv.roundRect({0, 0}, {cv.W(), cv.H()}, s * radiusFrac, shade(body, 0.55f));
+    // A pressed plate (a button held down, or the chosen one of a row, such
+    // as the difficulty) has a light rim, so that it reads as chosen rather
+    // than as dimmed.
+    const Color32 edge = pressed ? rgb(255, 232, 140) : shade(body, 0.55f);
+    cv.roundRect({0, 0}, {cv.W(), cv.H()}, s * radiusFrac, edge);
     cv.roundRect({rim, rim}, {cv.W() - rim, cv.H() - rim}, s * radiusFrac - rim * 0.5f, body);
     if (!pressed)
         cv.roundRect({rim * 2, cv.H() * 0.55f}, {cv.W() - rim * 2, cv.H() - rim * 1.6f}, s * radiusFrac * 0.6f,
@@ -617,6 +621,7 @@ ArtStyle classify(std::string_view collectionName, std::string_view spriteName) 
     }
     if (startsWith(n, "spark")) {
         st.kind = ArtKind::Spark;
+        st.frame = numberIn(n, "spark", 1);
         st.fill = rgb(255, 240, 140);
         return st;
     }
@@ -656,7 +661,9 @@ ArtStyle classify(std::string_view collectionName, std::string_view spriteName) 
     }
     if (startsWith(n, "soldier") && !has(n, "destroy") && !has(n, "blood")) {
         st.kind = ArtKind::Soldier;
-        st.fill = unitColor(has(n, "armored") || has(n, "armoured") ? rgb(95, 110, 135) : rgb(150, 140, 90));
+        // Olive rather than khaki: soldiers walk the sandy roads and are only
+        // a few pixels across.
+        st.fill = unitColor(has(n, "armored") || has(n, "armoured") ? rgb(95, 110, 135) : rgb(85, 110, 50));
         return st;
     }
     if (startsWith(n, "bron") || has(n, "carrier")) {
@@ -737,8 +744,11 @@ ArtStyle classify(std::string_view collectionName, std::string_view spriteName) 
     }
     if (has(n, "panel") || (has(n, "plate") && !has(n, "ring"))) {
         st.kind = ArtKind::Panel;
+        st.variant = has(n, "plate") ? 1 : 0;
         st.fill = has(n, "plate") ? rgb(45, 60, 80, 235) : rgb(18, 26, 38, 225);
         if (has(n, "about")) {
+            // It covers the menu: the buttons behind it must not show through.
+            st.fill.a = 255;
             st.label = "TOWER DEFENCE\nDefend the roads with six kinds of tower.\nPress to close.";
             st.labelBox = {0.08f, 0.2f, 0.92f, 0.8f};
         }
@@ -839,13 +849,25 @@ Image paint(const ArtStyle& st, int width, int height) {
             paintLock(cv, true);
             break;
         case ArtKind::Panel:
+            // A plate inside a panel is a plain inset: the tower panel's
+            // words start a little left of it, so a rim would cut through them.
+            if (st.variant == 1) {
+                cv.roundRect({0, 0}, {W, H}, S * 0.06f, st.fill);
+                break;
+            }
             cv.roundRect({0, 0}, {W, H}, S * 0.06f, shade(st.fill, 1.8f));
             cv.roundRect({S * 0.015f + 1, S * 0.015f + 1}, {W - S * 0.015f - 1, H - S * 0.015f - 1}, S * 0.05f,
                          st.fill);
             break;
         case ArtKind::Bar:
-            cv.fillAll([&](float, float v) {
-                if (st.fill.a == 255) return st.fill;
+            cv.fillAll([&](float u, float v) {
+                if (st.fill.a == 255) {
+                    // A unit's health bar is tinted by the game: a dark
+                    // edge keeps every colour of it readable on sand and grass.
+                    const float eu = std::min(0.25f, 1.0f / W), ev = std::min(0.25f, 1.0f / H);
+                    const bool edge = u < eu || u > 1.0f - eu || v < ev || v > 1.0f - ev;
+                    return edge ? rgb(20, 20, 20) : st.fill;
+                }
                 // The HUD strips: a lighter rim along their long edges.
                 return v < 0.06f || v > 0.94f ? rgb(120, 150, 190, 230) : st.fill;
             });
@@ -936,10 +958,15 @@ Image paint(const ArtStyle& st, int width, int height) {
             cv.circle(mid, S * 0.4f, st.fill);
             cv.circle({mid.x - S * 0.12f, mid.y + S * 0.12f}, S * 0.12f, shade(st.fill, 1.6f));
             break;
-        case ArtKind::Spark:
-            cv.star(mid, S * 0.48f, S * 0.16f, 4 + st.frame, 0.3f * st.frame, st.fill);
-            cv.circle(mid, S * 0.12f, rgb(255, 255, 255));
+        case ArtKind::Spark: {
+            // A hit's flash shrinks over its frames; its last frame, which
+            // the spark shows once its animation is over, is empty.
+            if (st.frame >= 3) break;
+            const float k = st.frame == 2 ? 0.6f : 1.0f;
+            cv.star(mid, S * 0.48f * k, S * 0.16f * k, 4 + st.frame, 0.3f * st.frame, st.fill);
+            cv.circle(mid, S * 0.12f * k, rgb(255, 255, 255));
             break;
+        }
         case ArtKind::Burst:
             paintBurst(cv, st.fill, st.frame, st.variant == 1);
             break;

@@ -15,8 +15,10 @@
 #include "battle/gameEngine.h"
 #include "content/GameContent.h"
 #include "platform/analytics.h"
+#include "platform/camera.h"
 #include "platform/gameservices.h"
 #include "platform/headless.h"
+#include "platform/input.h"
 #include "platform/prefs.h"
 #include "playerdata/DataManager.h"
 #include "tests/platform/callback_errors.h"
@@ -192,4 +194,24 @@ TEST_F(BattleThroughTheHudTest, ASavedBattleIsContinuedFromTheLevelSelect) {
     EXPECT_EQ(rt_->time().timeScale(), 4.0f);
     frames(10);
     EXPECT_GT(c.gameGlobalTime, tick);
+}
+
+TEST_F(BattleThroughTheHudTest, ABuildButtonHeldWhileTheBattleIsLeftSendsNothingToTheLeavingBattle) {
+    gameEngine& e = enterBattle();
+    // The player holds the machine gun's build button down...
+    eng::Node* button = rt_->findByName("Button_MachineGun");
+    ASSERT_NE(button, nullptr);
+    const eng::Camera* hud = button->getComponentInParent<eng::Camera>();
+    ASSERT_NE(hud, nullptr);
+    auto& input = rt_->service<eng::Input>();
+    input.moveMouse(hud->worldToScreenPoint(button->position()).xy());
+    input.pressMouse(0);
+    frames(5);
+    // ...as the battle is left (the won level's end leaves it the same way).
+    e.ButtonClick_ExitGame();
+    frames(5);
+    input.releaseMouse(0);
+    EXPECT_TRUE(sceneBecomes("LevelScene", 300));
+    for (const eng::LogEntry& entry : rt_->log().entries())
+        EXPECT_NE(entry.level, eng::LogLevel::Error) << entry.text;
 }

@@ -141,6 +141,10 @@ TEST(PressScript, ReadsScenesObjectsAndFramesAndRefusesAnythingElse) {
     EXPECT_EQ(script->presses[0].frame, 12);
     EXPECT_EQ(script->presses[0].line, 3);
     EXPECT_EQ(script->presses[1].frame, 1);
+    // Saved with a byte-order mark, the first line names the same scene.
+    const auto marked = app::parsePressScript("\xEF\xBB\xBFMenuScene, Start_Button, 40\n", error);
+    ASSERT_TRUE(marked) << error;
+    EXPECT_EQ(marked->presses[0].scene, "MenuScene");
 
     for (const auto& [text, why] : std::vector<std::pair<std::string, std::string>>{
              {"MenuScene, Start_Button", "press script line 1: expected \"scene, object, frame\""},

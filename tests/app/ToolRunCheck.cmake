@@ -2,8 +2,16 @@
 # answers: its exit code and what it prints.
 #
 #   cmake -DTOOL=<exe> -DARGS="a;b" [-DEXPECT_FAILURE=ON] [-DEXPECT=<regex>]
-#         [-DREFUSE=<regex>] -P ToolRunCheck.cmake
-execute_process(COMMAND ${TOOL} ${ARGS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+#         [-DREFUSE=<regex>] [-DOUTPUT_FILE=<file>] -P ToolRunCheck.cmake
+#
+# OUTPUT_FILE sends the tool's standard output there (a full disk:
+# /dev/full) instead of reading it back.
+if(DEFINED OUTPUT_FILE)
+  execute_process(COMMAND ${TOOL} ${ARGS} RESULT_VARIABLE rc OUTPUT_FILE ${OUTPUT_FILE} ERROR_VARIABLE err)
+  set(out "")
+else()
+  execute_process(COMMAND ${TOOL} ${ARGS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endif()
 set(all "${out}${err}")
 if(EXPECT_FAILURE AND rc EQUAL 0)
   message(FATAL_ERROR "expected a failure, the tool reported success:\n${all}")

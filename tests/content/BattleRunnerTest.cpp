@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -137,4 +138,20 @@ TEST(BattleRunnerSave, ASaveBeforeTheFirstWaveOrAfterTheEndIsReported) {
     EXPECT_FALSE(r.saved);
     EXPECT_NE(r.saveNote.find("ended before tick 100000"), std::string::npos);
     EXPECT_FALSE(r.continued);
+}
+
+// A temporary folder that cannot be had (TMPDIR naming nothing, or a file)
+// is an error of the run, named, not a crash.
+TEST(BattleRunner, WithoutATemporaryFolderTheRunSaysSo) {
+    const char* was = std::getenv("TMPDIR");
+    const std::string before = was ? was : "";
+    for (const char* tmp : {"/nonexistent/td-battle", "/dev/null"}) {
+        setenv("TMPDIR", tmp, 1);
+        const auto r = runBattle(BattleRunOptions{});
+        EXPECT_NE(r.error.find("no temporary folder for the run's player data"), std::string::npos)
+            << tmp << ": " << r.error;
+        EXPECT_FALSE(r.finished);
+    }
+    if (was) setenv("TMPDIR", before.c_str(), 1);
+    else unsetenv("TMPDIR");
 }

@@ -59,6 +59,10 @@ TEST(BuildScript, ReadsEveryCommand) {
     EXPECT_EQ(s[5].action, BuildStep::Action::Sell);
     EXPECT_EQ(s[5].at, 12000);
     EXPECT_TRUE(parseBuildScript("").script);
+    // An editor's byte-order mark before the first line is no part of it.
+    const auto marked = parseBuildScript("\xEF\xBB\xBF# my defence\r\ntick 0 build gun machinegun 400 1150\r\n");
+    ASSERT_TRUE(marked.script) << marked.error;
+    EXPECT_EQ(marked.script->steps.at(0).line, 2);
 }
 
 TEST(BuildScript, AMalformedLineIsReportedByItsNumber) {
@@ -71,6 +75,8 @@ TEST(BuildScript, AMalformedLineIsReportedByItsNumber) {
         {"tick -1 build a machinegun 1 2\n", "line 1: \"-1\" is not a tick"},
         {"wave 0 build a machinegun 1 2\n", "line 1: \"0\" is not a wave"},
         {"tick 1.5 build a machinegun 1 2\n", "line 1: \"1.5\" is not a tick"},
+        {"wave 100000001 build a machinegun 1 2\n", "line 1: \"100000001\" is not a wave (a whole number from 1 to 100000000)"},
+        {"\xEF\xBB\xBFtick 0 build a machinegun 1 2\n\xEF\xBB\xBFtick 0 sell a\n", "line 2: a line starts with"},
         {"tick 0 build a laser 1 2\n", "line 1: unknown tower type \"laser\""},
         {"tick 0 build a machinegun 1\n", "line 1: \"build\" takes 4 arguments, not 3"},
         {"tick 0 build a machinegun 1 y\n", "line 1: \"1 y\" is not a map point"},
@@ -113,6 +119,13 @@ TEST(BuildScript, TheRunnerReadsItFromItsFileOrStopsBeforeTheBattle) {
     EXPECT_NE(malformed.error.find(bad.string()), std::string::npos) << malformed.error;
     std::filesystem::remove(bad);
     EXPECT_FALSE(parseRunnerArgs({"--build-script"}).error.empty());
+    // A folder opens and reads as nothing, a device may never end: neither
+    // is a script (an empty one would play the battle without towers).
+    for (const char* notAFile : {"/tmp", "/dev/zero"}) {
+        const auto r = parseRunnerArgs({"--build-script", notAFile});
+        EXPECT_FALSE(r.options.buildScript) << notAFile;
+        EXPECT_NE(r.error.find("it is not a file"), std::string::npos) << notAFile << ": " << r.error;
+    }
     EXPECT_NE(content::battle::runnerUsage("td_battle_runner").find("--build-script"), std::string::npos);
 }
 
@@ -241,6 +254,49 @@ TEST(BuildScript, APlanWaitsForTheMoneyAndATimedLineDoesNot) {
     const auto cut = runBattle(o);
     ASSERT_EQ(cut.scriptWaiting.size(), 1u);
     EXPECT_EQ(cut.scriptWaiting[0], "line 4, build rocketB: 50$ needed");
+}
+
+// A tower type the map locks is refused at once, as waiting would not mend
+// it: the plan goes on to its next line without saving up for it.
+TEST(BuildScript, APlanDoesNotSaveUpForATypeTheMapLocks) {
+    const auto p = parseBuildScript(
+        "tick 0 build a machinegun 400 1150\n"
+        "tick 0 build b machinegun 490 1020\n"
+        "tick 0 build c rocket 620 940\n"
+        "then build locked nitrogen 930 920\n"
+        "then build d machinegun 790 890\n");
+    ASSERT_TRUE(p.script) << p.error;
+    BattleRunOptions o;
+    o.buildScript = p.script;
+    o.maxFrames = 2000;
+    const auto r = runBattle(o);
+    EXPECT_TRUE(contains(r.buildLines, "tick 0 (wave 1): refused to build nitrogen locked at (930, 920): tower type locked"));
+    EXPECT_TRUE(contains(r.buildLines, "built machinegun d at (790, 890) for 20$, money 0")) << r.buildLines.back();
+}
+
+// At the battle's end the plan says what each waiting line waited for while
+// the battle went on: a loss clears the map of towers, yet the upgrade
+// waited for its money. A line whose wave never came is named too (the
+// "then" line behind it waits on it).
+TEST(BuildScript, AtTheEndThePlanSaysWhatItWaitedFor) {
+    const auto p = parseBuildScript(
+        "tick 0 build a machinegun 400 1150\n"
+        "then upgrade a\n"
+        "then upgrade a\n"
+        "then upgrade a\n"
+        "then upgrade a\n"
+        "from wave 99 target a weak\n"
+        "wave 40 build b machinegun 490 1020\n"
+        "then sell b\n");
+    ASSERT_TRUE(p.script) << p.error;
+    BattleRunOptions o;
+    o.difficulty = "Medium";
+    o.buildScript = p.script;
+    const auto r = runBattle(o);
+    ASSERT_TRUE(r.lost);
+    EXPECT_EQ(r.scriptWaiting, (std::vector<std::string>{"line 5, upgrade a: 160$ needed",
+                                                         "line 6, target a: wave 99 not reached",
+                                                         "line 7, build b: wave 40 not reached"}));
 }
 
 // The tower built last stays selected and opens the tower panel when its

@@ -120,6 +120,16 @@ TEST(PlayabilityReport, OneRowABattleAndTheWinsOfEachDifficulty) {
     EXPECT_NE(report.find("- Hard: 0 of 1 maps won"), std::string::npos) << report;
     EXPECT_EQ(report.find("- Medium"), std::string::npos) << "no battle was played on Medium";
 
+    // A long note (a defence's wrong word, a logged error) stays in its row,
+    // and a '|' in it does not open a column.
+    std::vector<content::battle::PlayabilityRow> longRows(2);
+    longRows[0] = {3, "Easy", false, false, 0, 0, 0, 0, 0, 0.0, 0, {},
+                    "line 1: unknown tower type \"" + std::string(900, 'x') + "|y\""};
+    longRows[1] = {3, "Hard", true, true, 20, 5, 25, 25, 100, 0.1, 0, {}, ""};
+    const std::string longReport = content::battle::formatPlayabilityReport(longRows, 1);
+    EXPECT_NE(longReport.find(std::string(900, 'x') + "\\|y\" |\n| 3 | Hard | won |"), std::string::npos)
+        << longReport;
+
     // A defence that is not there is an error of its row, not of the report.
     const content::battle::PlayabilityRow missing =
         content::battle::playReferenceDefence("/nonexistent", 1, "Easy", 1);
@@ -137,5 +147,9 @@ TEST(PlayabilityReport, TheRunnerTakesOnlyItsSeedAndFolder) {
              {"--report", "--map", "2"}, {"--report", "--difficulty", "Hard"}, {"--report", "--save-at-tick", "5"}})
         EXPECT_NE(content::battle::parseRunnerArgs(args).error.find("--report plays every map"), std::string::npos);
     EXPECT_NE(content::battle::parseRunnerArgs({"--defences", "/tmp/d"}).error.find("goes with --report"),
+              std::string::npos);
+    // An empty folder (an unset variable in a script) is no folder: the
+    // game's own defences would be played in its place.
+    EXPECT_NE(content::battle::parseRunnerArgs({"--report", "--defences", ""}).error.find("--defences takes a folder"),
               std::string::npos);
 }

@@ -10,11 +10,15 @@
 #include <memory>
 #include <string>
 
+#include "battle/Tower.h"
+#include "battle/gameEngine.h"
 #include "content/GameContent.h"
+#include "content/battle/BuildScript.h"
 #include "platform/camera.h"
 #include "platform/capture.h"
 #include "platform/desktop/desktop.h"
 #include "platform/image.h"
+#include "platform/sprites.h"
 #include "tests/platform/desktop/headless_display.h"
 #include "tests/platform/services_temp_dir.h"
 
@@ -103,6 +107,48 @@ protected:
         ASSERT_TRUE(runUntilScene("MenuScene", 600));
         step(60);  // the fade-in is over
     }
+    void enterFirstBattle() {
+        openMenu();
+        click(screenPoint(node("Start_Button")));
+        ASSERT_TRUE(runUntilScene("LevelScene", 300));
+        step(60);
+        click(screenPoint(node("Play_Button")));
+        ASSERT_TRUE(runUntilScene("GameScene Level 1", 900));
+        step(60);
+    }
+
+    // The screen rectangle of what the first renderer on `n` shows.
+    struct Rect {
+        float x0, y0, x1, y1;
+    };
+    Rect screenRect(eng::Node& n) {
+        const eng::Bounds b = n.getComponent<eng::Renderer>()->bounds();
+        const Vec2 a = screenPoint(n, b.center - n.position() - b.extents);
+        const Vec2 c = screenPoint(n, b.center - n.position() + b.extents);
+        return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+    }
+    // Where a label's letters are on the screen: the pixels that change when
+    // it is hidden (nothing else moves while time stands still), within
+    // `rows` pixels above and below it.
+    Rect letters(const std::string& label, float rows) {
+        auto* text = node(label).getComponent<eng::TextMesh>();
+        step();
+        const eng::Image with = shot(("panel_" + label).c_str());
+        text->setEnabled(false);
+        step();
+        const eng::Image without = rt_.service<eng::ScreenCapture>().capture();
+        text->setEnabled(true);
+        const float y = screenPoint(node(label)).y;
+        Rect r{1e9f, 1e9f, -1e9f, -1e9f};
+        for (int py = std::max(0, int(y - rows)); py < std::min(with.height, int(y + rows)); ++py)
+            for (int px = 0; px < with.width; ++px) {
+                const eng::Color32 a = with.at(px, py), b = without.at(px, py);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 40) continue;
+                r = {std::min(r.x0, float(px)), std::min(r.y0, float(py)), std::max(r.x1, float(px)),
+                     std::max(r.y1, float(py))};
+            }
+        return r;
+    }
 
     td_test::TempDir dir_;
     eng::Runtime rt_;
@@ -182,6 +228,53 @@ TEST_F(DesktopGameTest, TheFirstBattleIsDrawnAndItsHudAnswersClicks) {
     tapKey(SDLK_ESCAPE);  // the back key closes it again
     step(5);
     EXPECT_GT(rt_.time().timeScale(), 0.0f);
+}
+
+TEST_F(DesktopGameTest, TheBattleHudKeepsItsButtonsOnScreenAndTheTowerPanelsWordsInsideThePanelAndItsButtons) {
+    if (!rt_.hasScene("GameScene Level 1")) GTEST_SKIP() << "the battle scene is not part of the game yet";
+    enterFirstBattle();
+    gameEngine& engine = *rt_.findByTag("Engine")->getComponent<gameEngine>();
+    auto script = content::battle::parseBuildScript("tick 0 build gun machinegun 790 890\n");
+    ASSERT_TRUE(script.script) << script.error;
+    content::battle::BuildScriptPlayer builder(engine, *script.script, [](const std::string&) {});
+    step(300);  // built
+    eng::Node* tower = rt_.findByTag("Tower");
+    ASSERT_NE(tower, nullptr);
+    click(screenPoint(*tower, {0.0f, -5.0f, 0.0f}));  // a tap on the map: the new tower is no longer selected
+    step(10);
+    click(screenPoint(*tower));
+    step(30);
+    ASSERT_NE(engine.selectedTower.get(), nullptr) << "the tower's panel is open";
+    rt_.time().setTimeScale(0.0f);
+    // The longest words the buttons show: a charged boost, the last upgrade's price.
+    engine.selectedTower->counterAbilityProgress = 0;
+    node("labelUpgrade").getComponent<eng::TextMesh>()->setText("Upgrade 160 $");
+    node("labelUpgrade").getComponent<eng::TextMesh>()->commit();
+
+    // The bottom bar's buttons lie within the screen.
+    for (const char* name : {"Button_Options", "Button_Wave", "Button_MachineGun", "Button_Howitzer"}) {
+        const Rect r = screenRect(node(name));
+        EXPECT_GE(r.y0, 0.0f) << name;
+        EXPECT_LE(r.x1, 1024.0f) << name;
+    }
+
+    const Rect panel = screenRect(node("RightBackground"));
+    for (const char* label : {"labelTowerName", "labelTowerInfo"}) {
+        const Rect r = letters(label, 60.0f);
+        ASSERT_LT(r.x0, r.x1) << label << " shows nothing";
+        EXPECT_GE(r.x0, panel.x0) << label << " starts left of the panel";
+        EXPECT_LE(r.x1, panel.x1) << label << " runs past the panel";
+    }
+    const std::pair<const char*, const char*> rows[] = {
+        {"labelSale", "Button_Sale"}, {"labelUpgrade", "Button_Upgrade"}, {"labelActivate", "Button_Activate"},
+        {"labelStrong", "Button_Strong"}};
+    for (const auto& [label, button] : rows) {
+        const Rect b = screenRect(node(button));
+        const Rect r = letters(label, 0.5f * (b.y1 - b.y0));
+        ASSERT_LT(r.x0, r.x1) << label << " shows nothing";
+        EXPECT_GE(r.x0, b.x0) << label << " starts left of its button";
+        EXPECT_LE(r.x1, b.x1) << label << " runs past its button";
+    }
 }
 
 }  // namespace

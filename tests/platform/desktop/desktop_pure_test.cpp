@@ -179,6 +179,32 @@ TEST(PlaceholderArt, PicturesFillTheirShapeAtAnySizeAndLeaveTheRestClear) {
     EXPECT_FALSE(paint(classify("menu", "start_but"), 0, -3).empty());
 }
 
+TEST(PlaceholderArt, StatesReadAtAGlance) {
+    auto opaque = [](const eng::Image& img) {
+        int n = 0;
+        for (const auto& p : img.pixels) n += p.a > 128;
+        return n;
+    };
+    // A hit's spark flashes and is gone: its animation ends on its last
+    // frame, which the tower keeps showing until its next hit.
+    EXPECT_GT(opaque(paint(classify("towers", "spark1"), 32, 32)), 0);
+    EXPECT_GT(opaque(paint(classify("towers", "spark2"), 32, 32)), 0);
+    EXPECT_EQ(opaque(paint(classify("towers", "spark3"), 32, 32)), 0);
+    // The chosen difficulty (its pressed picture) has a light rim, not the
+    // dark one of the others.
+    const eng::Image chosen = paint(classify("level_buttons", "easy_but_press"), 72, 40);
+    const eng::Image other = paint(classify("level_buttons", "easy_but"), 72, 40);
+    const eng::Color32 a = chosen.at(36, 1), b = other.at(36, 1);
+    EXPECT_GT(a.r + a.g + a.b, 600);
+    EXPECT_LT(b.r + b.g + b.b, 300);
+    // A unit's health bar (the game tints it) keeps a dark edge whatever its colour.
+    const eng::Image bar = paint(classify("units", "bar"), 16, 4);
+    EXPECT_LT(bar.at(8, 0).r, 60);
+    EXPECT_EQ(bar.at(8, 2), (eng::Color32{255, 255, 255, 255}));
+    // The about panel hides the menu behind it.
+    EXPECT_EQ(paint(classify("about", "about_panel"), 64, 48).at(32, 24).a, 255);
+}
+
 TEST(SoundSynth, EachKindOfSoundIsReadFromTheClipsName) {
     struct Case {
         const char* clip;
