@@ -287,6 +287,11 @@ struct BuildScriptPlayer::State {
     // The steps that build each name: a waiting command asks after them
     // every tick, and a long script must not ask through all its lines.
     std::map<std::string, std::vector<std::size_t>> builds;
+    // For each step, its name's entries in the two (an entry of the towers
+    // stays empty until its tower is built; map entries stay where they
+    // are), so the check each tick looks no name up.
+    std::vector<const eng::Ref<Tower>*> towerOf;
+    std::vector<const std::vector<std::size_t>*> buildsOf;
 };
 
 BuildScriptPlayer::BuildScriptPlayer(gameEngine& engine, BuildScript script, LineHandler onLine)
@@ -326,7 +331,13 @@ void BuildScriptPlayer::placeTicker(eng::Node& engineObject) {
 
 void BuildScriptPlayer::start() {
     for (std::size_t i = 0; i < script_.steps.size(); ++i)
+        if (!done_[i]) open_.push_back(i);
+    for (std::size_t i = 0; i < script_.steps.size(); ++i)
         if (script_.steps[i].action == BuildStep::Action::Build) state_->builds[script_.steps[i].name].push_back(i);
+    for (const BuildStep& step : script_.steps) {
+        state_->towerOf.push_back(&state_->towers[step.name]);
+        state_->buildsOf.push_back(&state_->builds[step.name]);
+    }
     // A ticker placed before the battle's start-up, and not yet played by
     // anyone, is this player's.
     ScriptTicker* placed = engine_.node().getComponent<ScriptTicker>();
@@ -368,43 +379,42 @@ bool BuildScriptPlayer::due(std::size_t index) const {
     return s.when != BuildStep::When::Then || index == 0 || done_[index - 1];
 }
 
-std::string BuildScriptPlayer::blocker(const BuildStep& s, bool battleState) const {
+BuildScriptPlayer::Wait BuildScriptPlayer::waitOf(const BuildStep& s, bool battleState) const {
     // Commands go through the tower panel, which takes none at the level's
     // end or while the settings are open.
-    if (battleState && (engine_.isEndLevel || engine_.isOptions)) return "the battle takes no commands now";
+    if (battleState && (engine_.isEndLevel || engine_.isOptions)) return {Wait::NoCommands};
     if (s.action == BuildStep::Action::Build) {
         // A type the map locks is refused at once: no money mends that.
         const LevelData* level = engine_.levelData.get();
         const auto type = static_cast<std::size_t>(s.towerType - Tower::TOWER_MACHINE_GUN);
         if (level && type < level->IsTowers.size() && level->IsTowers[type] == -1) return {};
         const int price = gameEngine::priceOf(s.towerType);
-        if (engine_.MoneyCount < price) return std::to_string(price) + "$ needed";
+        if (engine_.MoneyCount < price) return {Wait::Money, price};
         return {};
     }
-    auto it = state_->towers.find(s.name);
-    const Tower* tower = it != state_->towers.end() ? it->second.get() : nullptr;
+    const auto index = static_cast<std::size_t>(&s - script_.steps.data());
+    const Tower* tower = state_->towerOf[index]->get();
     // A tower not (yet) standing: a build of it may still be waiting.
     if (!tower || tower->isRemove || tower->node().destroyRequested()) {
-        if (auto b = state_->builds.find(s.name); b != state_->builds.end())
-            for (std::size_t i : b->second)
-                if (!done_[i]) return s.name + " is not built yet";
+        for (std::size_t i : *state_->buildsOf[index])
+            if (!done_[i]) return {Wait::NotBuilt};
         return {};
     }
     const bool busy = tower->isUpgrade != Tower::UPGRADE_STATUS_FREE;
     switch (s.action) {
         case BuildStep::Action::Upgrade:
             if (tower->UpgradeStage >= tower->MaxUpgradeValue) return {};
-            if (busy) return s.name + " is being built or upgraded";
-            if (tower->isEnableAbility) return s.name + "'s boost is running";
-            if (engine_.MoneyCount < tower->PriceUpgrade) return std::to_string(tower->PriceUpgrade) + "$ needed";
+            if (busy) return {Wait::Busy};
+            if (tower->isEnableAbility) return {Wait::BoostRunning};
+            if (engine_.MoneyCount < tower->PriceUpgrade) return {Wait::Money, tower->PriceUpgrade};
             return {};
         case BuildStep::Action::Boost:
-            if (tower->isEnableAbility) return s.name + "'s boost is running";
-            if (busy) return s.name + " is being built or upgraded";
-            if (tower->counterAbilityProgress != 0) return s.name + "'s boost is charging";
+            if (tower->isEnableAbility) return {Wait::BoostRunning};
+            if (busy) return {Wait::Busy};
+            if (tower->counterAbilityProgress != 0) return {Wait::BoostCharging};
             return {};
         case BuildStep::Action::Sell:
-            if (busy) return s.name + " is being built or upgraded";
+            if (busy) return {Wait::Busy};
             return {};
         case BuildStep::Action::Target:
         case BuildStep::Action::Build: return {};
@@ -412,24 +422,45 @@ std::string BuildScriptPlayer::blocker(const BuildStep& s, bool battleState) con
     return {};
 }
 
+std::string BuildScriptPlayer::describe(const BuildStep& s, Wait w) {
+    switch (w.kind) {
+        case Wait::None: return {};
+        case Wait::NoCommands: return "the battle takes no commands now";
+        case Wait::Money: return std::to_string(w.price) + "$ needed";
+        case Wait::NotBuilt: return s.name + " is not built yet";
+        case Wait::Busy: return s.name + " is being built or upgraded";
+        case Wait::BoostRunning: return s.name + "'s boost is running";
+        case Wait::BoostCharging: return s.name + "'s boost is charging";
+    }
+    return {};
+}
+
+std::string BuildScriptPlayer::blocker(const BuildStep& s, bool battleState) const {
+    return describe(s, waitOf(s, battleState));
+}
+
 void BuildScriptPlayer::runDue() {
     const bool takesCommands = !engine_.isEndLevel && !engine_.isOptions;
-    for (std::size_t i = 0; i < script_.steps.size(); ++i) {
-        if (done_[i] || !due(i)) continue;
-        const BuildStep& s = script_.steps[i];
-        const bool waits = s.when == BuildStep::When::Then || s.when == BuildStep::When::From;
-        if (waits) {
-            std::string why = blocker(s, true);
-            if (!why.empty()) {
+    // In script order, as if every line were looked at; the lines run go.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < open_.size(); ++k) {
+        const std::size_t i = open_[k];
+        if (!done_[i] && due(i)) {
+            const BuildStep& s = script_.steps[i];
+            const bool waits = s.when == BuildStep::When::Then || s.when == BuildStep::When::From;
+            const Wait why = waits ? waitOf(s, true) : Wait{};
+            if (why.kind != Wait::None) {
                 // Kept for the end: a lost battle clears the map of towers,
                 // a won one pays its bonus, and neither is what it waited for.
-                if (takesCommands) reasons_[i] = std::move(why);
-                continue;
+                if (takesCommands) reasons_[i] = why;
+            } else {
+                done_[i] = true;
+                run(s);
             }
         }
-        done_[i] = true;
-        run(s);
+        if (!done_[i]) open_[kept++] = i;
     }
+    open_.resize(kept);
 }
 
 namespace {
@@ -451,7 +482,7 @@ std::vector<std::string> BuildScriptPlayer::waiting() const {
             if (!waitingLine(s) || s.action == BuildStep::Action::Boost) continue;
             // What it waited for while the battle went on, or else what it
             // waits for now.
-            why = reasons_[i];
+            why = describe(s, reasons_[i]);
             if (why.empty()) why = blocker(s, false);
             if (why.empty()) why = blocker(s, true);
         } else {

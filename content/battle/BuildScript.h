@@ -144,11 +144,20 @@ private:
     void tapMap();
     void scrollToward(eng::Vec2 mapPoint);
     bool due(std::size_t index) const;
-    // Why a "then" or "from" step cannot run now; empty when it can (or
-    // when running it would only be refused, which waiting would not mend).
-    // `battleState`: also when the battle takes no commands (its end, the
-    // settings panel).
+    // Why a "then" or "from" step (one of script_'s own) cannot run now;
+    // empty when it can (or when running it would only be refused, which
+    // waiting would not mend). `battleState`: also when the battle takes
+    // no commands (its end, the settings panel).
     std::string blocker(const BuildStep& step, bool battleState) const;
+    // The same as what it is and the price it names, so that the check a
+    // waiting line makes every tick makes no words.
+    struct Wait {
+        enum Kind : std::uint8_t { None, NoCommands, Money, NotBuilt, Busy, BoostRunning, BoostCharging };
+        Kind kind = None;
+        int price = 0;
+    };
+    Wait waitOf(const BuildStep& step, bool battleState) const;
+    static std::string describe(const BuildStep& step, Wait wait);
     void say(const std::string& line);
     std::string stamp() const;
 
@@ -156,8 +165,10 @@ private:
     BuildScript script_;
     LineHandler onLine_;
     std::vector<bool> done_;
+    // The lines not yet run, in order: each tick looks at these only.
+    std::vector<std::size_t> open_;
     // What each waiting line last waited for while the battle took commands.
-    std::vector<std::string> reasons_;
+    std::vector<Wait> reasons_;
     std::vector<std::string> lines_;
     State* state_ = nullptr;
 };
