@@ -55,7 +55,7 @@ void buildLevelScene(eng::Runtime& rt) {
     const float awardX[3] = {-3.5f, 0.0f, 3.5f};
     const char* awardName[3] = {"SpriteAward%02d_Easy", "SpriteAward%02d_Medium", "SpriteAward%02d_Hard"};
     const char* awardTag[3] = {"award_easy", "award_medium", "award_hard"};
-    const auto mapPictures = art::collection("level_maps", {"map_picture"}, kMapPictureSize);
+    const auto mapPictures = art::collection("level_maps", {"ground"}, kMapPictureSize);
     // Marks of unit size, scaled where they stand.
     const auto awardMarks = art::collection(
         "award_marks", {"award_easy", "award_medium", "award_hard", "award_health", "award_score"}, {1.0f, 1.0f});
@@ -69,9 +69,9 @@ void buildLevelScene(eng::Runtime& rt) {
         // The map itself behind the card's frame (an open card's frame is
         // clear inside; a locked card's padlock covers it).
         if (eng::TextureRef picture = levelassets::cardPicture(level)) {
-            auto& map = art::sprite(rt, numbered("MapPicture%02d", level), &icon, mapPictures, "map_picture",
+            auto& map = art::sprite(rt, numbered("MapPicture%02d", level), &icon, mapPictures, "ground",
                                     {0.0f, 0.0f, 0.05f});
-            eng::Material m("map_picture");
+            eng::Material m("ground");
             m.setTexture(std::move(picture));
             map.setMaterial(std::move(m));
         }
