@@ -378,7 +378,7 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
 
     if (!notice_.empty()) {
         const float px = 22 * u;
-        const float w = std::min(W - 20 * u, static_cast<float>(notice_.size()) * px * kGlyphWidthPerPixel + 48 * u);
+        const float w = std::min(W - 20 * u, static_cast<float>(notice_.size()) * px * 0.48f + 48 * u);
         const ScreenBox b = centred(w, 50 * u, W * 0.5f, 70 * u);
         paint.rect({b.x - 2 * u, b.y - 2 * u, b.width + 4 * u, b.height + 4 * u}, kPanelEdge);
         paint.rect(b, noticeFailed_ ? kNoticeFailed : kNoticeOk);

@@ -10,6 +10,7 @@
 #include "platform/analytics.h"
 #include "platform/desktop/placeholder_art.h"
 #include "platform/gameservices.h"
+#include "playerdata/DataManager.h"
 #include "playerdata/GameSettings.h"
 #include "tests/app/desktop/desktop_game_fixture.h"
 
@@ -156,6 +157,42 @@ TEST_F(ServiceScreensInTheGame, TheCloudPanelsSaveAndLoadSayHowTheyWent) {
     EXPECT_TRUE(stepUntil([&] { return screens().notice().rfind("Saving to the cloud failed: ", 0) == 0; }, 30));
     step(static_cast<int>(ServiceScreens::kNoticeSeconds * 60) + 5);
     EXPECT_EQ(screens().notice(), "");
+}
+
+TEST_F(ServiceScreensInTheGame, EachOpenCardShowsItsOwnMapAndItsNumbersSayWhatTheyAre) {
+    openMenu();
+    DataManager& dm = *DataManager::Find(rt_);
+    dm.levelScoreMedium[0] = 11921;
+    dm.levelHealthMedium[0] = 20;
+    dm.levelScoreHard[0] = 800;
+    dm.levelHealthHard[0] = 3;
+    click(screenPoint(node("Start_Button")));
+    ASSERT_TRUE(runUntilScene("LevelScene", 300));
+    step(60);
+    shot("service_level_cards");
+    // The controller still fills each award's two numbers; the marks beside
+    // them are pictures of their own.
+    auto texts = [&](const char* award) {
+        std::vector<std::string> out;
+        for (const eng::Node* child : node(award).children())
+            if (auto* t = child->getComponent<eng::TextMesh>()) out.push_back(t->text());
+        return out;
+    };
+    EXPECT_EQ(texts("SpriteAward01_Medium"), (std::vector<std::string>{"20", "11921"}));
+    EXPECT_EQ(texts("SpriteAward01_Hard"), (std::vector<std::string>{"3", "800"}));
+    auto picture = [&](eng::Node& award, const char* part) {
+        for (const eng::Node* child : award.children())
+            if (child->name() == part) return child->getComponent<eng::Sprite>()->spriteName();
+        return std::string();
+    };
+    EXPECT_EQ(picture(node("SpriteAward01_Medium"), "Difficulty"), "award_medium");
+    EXPECT_EQ(picture(node("SpriteAward01_Medium"), "HealthMark"), "award_health");
+    EXPECT_EQ(picture(node("SpriteAward01_Medium"), "ScoreMark"), "award_score");
+    // Two open maps, two pictures: each card shows its own map.
+    const eng::Sprite* first = node("MapPicture01").getComponent<eng::Sprite>();
+    const eng::Sprite* second = node("MapPicture02").getComponent<eng::Sprite>();
+    ASSERT_TRUE(first->material().texture() && second->material().texture());
+    EXPECT_NE(first->material().texture()->pixels, second->material().texture()->pixels);
 }
 
 TEST_F(ServiceScreensInTheGame, LinkButtonsStandOnlyForTheAddressesABuildHasAndSayWhatTheyOpen) {
