@@ -20,28 +20,37 @@ namespace {
 int playabilityReport(const content::battle::RunnerArgs& parsed, const std::string& program) {
     const std::string folder =
         parsed.defences.empty() ? std::string(TD_SOURCE_DIR) + "/content/battle/defences" : parsed.defences;
+    content::battle::ReportPlan plan;
+    plan.folder = folder;
+    plan.seeds = parsed.seeds.empty() ? std::vector<std::uint64_t>{parsed.options.seed} : parsed.seeds;
+    plan.defenceOf = parsed.defenceFor;
+    plan.jobs = parsed.jobs;
     bool failed = false;
-    const auto rows = content::battle::playEveryMap(folder, parsed.options.seed, [&](const auto& row) {
+    const auto rows = content::battle::playEveryMap(plan, [&](const auto& row) {
+        // Which battle: the seed is named once there are several, the
+        // defence when it is another difficulty's.
+        std::string battle = "map " + std::to_string(row.map) + ", " + row.difficulty;
+        if (plan.seeds.size() > 1) battle += ", seed " + std::to_string(row.seed);
+        if (!row.defence.empty()) battle += ", " + row.defence + "'s defence";
         if (!row.error.empty()) {
             failed = true;
-            std::fprintf(stderr, "%s: map %d, %s: %s\n", program.c_str(), row.map, row.difficulty.c_str(),
-                         row.error.c_str());
+            std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), battle.c_str(), row.error.c_str());
             return;
         }
         std::fprintf(stderr,
-                     "map %d, %s: %s at wave %d of %d, health %d, score %d, %d ticks in %.1f s (%.0f ticks per "
+                     "%s: %s at wave %d of %d, health %d, score %d, %d ticks in %.1f s (%.0f ticks per "
                      "second, %.0f times real time)\n",
-                     row.map, row.difficulty.c_str(), content::battle::outcomeWord(row).c_str(), row.wavesReached,
-                     row.countWaves, row.health, row.score, row.ticks, row.seconds,
+                     battle.c_str(), content::battle::outcomeWord(row).c_str(), row.wavesReached, row.countWaves,
+                     row.health, row.score, row.ticks, row.seconds,
                      content::battle::ticksPerSecond(row.ticks, row.seconds),
                      content::battle::realTimeFactor(row.ticks, row.seconds));
         for (const std::string& e : row.loggedErrors) {
             failed = true;
-            std::fprintf(stderr, "%s: map %d, %s: the battle logged an error: %s\n", program.c_str(), row.map,
-                         row.difficulty.c_str(), e.c_str());
+            std::fprintf(stderr, "%s: %s: the battle logged an error: %s\n", program.c_str(), battle.c_str(),
+                         e.c_str());
         }
     });
-    std::fputs(content::battle::formatPlayabilityReport(rows, parsed.options.seed).c_str(), stdout);
+    std::fputs(content::battle::formatPlayabilityReport(rows, plan).c_str(), stdout);
     return failed ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 // (content/levels/maps/map<N>.txt) and checks every map:
 //
 //   td_make_maps [map ...] [--check] [--preview DIR] [--source DIR]
+//   td_make_maps --economy MAPS [--difficulty Easy|Medium|Hard] [--source DIR]
 //
 // For each map it writes the generated C++ of its roads and wave strings
 // (levels/generated/), its buildable-ground picture and grid
@@ -18,6 +19,15 @@
 // review pictures, of every map asked for whether it keeps the rules or
 // not, into DIR (for working on a description). --source names the source
 // tree (default: the one this tool was built from).
+//
+// --economy writes nothing either: for one map (--economy 9) it prints, wave
+// by wave, the units the waves bring, their hit points on the difficulty
+// (Hard unless --difficulty says otherwise), the money killing them pays,
+// the money earned before each wave and the hit points per dollar of it,
+// and the map's hardest wave by that measure; for several (--economy 1-21,
+// --economy 2,3,9) one line a map of its hardest wave. The waves are those
+// the descriptions make now (map 1's its table's), whether or not they have
+// been written out yet.
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +42,9 @@
 #include "levels/LevelTables.h"
 #include "levels/authoring/MapMaker.h"
 #include "levels/authoring/ReviewArt.h"
+#include "levels/authoring/WaveEconomy.h"
 #include "platform/image.h"
+#include "playerdata/DataManager.h"
 
 namespace {
 
@@ -108,6 +120,70 @@ void printReport(const TableClass& cls, const mapauthoring::MadeMap& made) {
     std::printf("\n");
 }
 
+// Maps written as "9", "2,3,9" or "1-21"; empty when the text is not such a list.
+std::vector<int> mapList(const std::string& text) {
+    std::vector<int> out;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, comma - at);
+        int a = 0, b = 0;
+        char tail = 0;
+        if (std::sscanf(part.c_str(), "%d-%d%c", &a, &b, &tail) == 2 || (std::sscanf(part.c_str(), "%d%c", &a, &tail) == 1 && (b = a, true))) {
+            if (a < 1 || b > 21 || a > b || part.find_first_not_of("0123456789-") != std::string::npos) return {};
+            for (int m = a; m <= b; ++m) out.push_back(m);
+        } else {
+            return {};
+        }
+        at = comma + 1;
+    }
+    return out;
+}
+
+// The economy of the maps asked for, as the descriptions in `root` make them.
+int printEconomy(const fs::path& root, const std::vector<int>& maps, const std::string& difficulty) {
+    const DataManager values;  // the difficulty values the battle multiplies health by
+    const float factor = difficulty == "Easy"     ? values.DifficultyEasy
+                         : difficulty == "Medium" ? values.DifficultyMedium
+                                                  : values.DifficultyHard;
+    std::vector<mapauthoring::MapEconomy> all;
+    int failures = 0;
+    for (int map : maps) {
+        const TableClass* cls = nullptr;
+        for (const TableClass& c : tableClasses())
+            if (c.map == map) cls = &c;
+        if (!cls) continue;
+        mapauthoring::MadeMap made;
+        std::string source = "the table of map " + std::to_string(map);
+        if (mapauthoring::madeFromDescription(*cls)) {
+            const std::string rel = mapauthoring::descriptionPath(map);
+            const std::optional<Bytes> text = readFile(root / rel);
+            if (!text) {
+                std::fprintf(stderr, "map %d: cannot read %s\n", map, (root / rel).string().c_str());
+                ++failures;
+                continue;
+            }
+            made = mapauthoring::makeMap(*cls, std::string(text->begin(), text->end()));
+            source = "`" + rel + "` as td_make_maps makes them";
+        } else {
+            made = mapauthoring::makeFromTable(*cls);
+        }
+        if (!made.error.empty()) {
+            std::fprintf(stderr, "map %d: %s\n", map, made.error.c_str());
+            ++failures;
+            continue;
+        }
+        for (const std::string& f : made.report.faults) std::fprintf(stderr, "map %d: fault: %s\n", map, f.c_str());
+        const int startMoney = cls->make()->constants().StartCash - 7642;
+        mapauthoring::MapEconomy economy = mapauthoring::economyOf(cls->facts(), made.content.waves, startMoney, factor);
+        if (!economy.error.empty()) ++failures;
+        if (maps.size() == 1) std::fputs(mapauthoring::formatEconomy(economy, difficulty, source).c_str(), stdout);
+        all.push_back(std::move(economy));
+    }
+    if (maps.size() > 1) std::fputs(mapauthoring::formatHardestWaves(all, difficulty).c_str(), stdout);
+    return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,9 +191,25 @@ int main(int argc, char** argv) {
     out.root = TD_SOURCE_DIR;
     std::vector<int> only;
     fs::path preview;
+    std::vector<int> economy;
+    std::string difficulty;
+    auto usage = [&] {
+        std::fprintf(stderr,
+                     "usage: %s [map 1-21 ...] [--check] [--preview DIR] [--source DIR]\n"
+                     "       %s --economy MAPS [--difficulty Easy|Medium|Hard] [--source DIR]\n"
+                     "         MAPS: 9, 2,3,9 or 1-21\n",
+                     argv[0], argv[0]);
+        return 2;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--check") {
+        if (arg == "--economy" && i + 1 < argc) {
+            economy = mapList(argv[++i]);
+            if (economy.empty()) return usage();
+        } else if (arg == "--difficulty" && i + 1 < argc) {
+            difficulty = argv[++i];
+            if (difficulty != "Easy" && difficulty != "Medium" && difficulty != "Hard") return usage();
+        } else if (arg == "--check") {
             out.check = true;
         } else if (arg == "--preview" && i + 1 < argc) {
             preview = argv[++i];
@@ -126,12 +218,14 @@ int main(int argc, char** argv) {
         } else {
             char* end = nullptr;
             const long map = std::strtol(arg.c_str(), &end, 10);
-            if (!end || *end != '\0' || map < 1 || map > 21) {
-                std::fprintf(stderr, "usage: %s [map 1-21 ...] [--check] [--preview DIR] [--source DIR]\n", argv[0]);
-                return 2;
-            }
+            if (!end || *end != '\0' || map < 1 || map > 21) return usage();
             only.push_back(static_cast<int>(map));
         }
+    }
+    if (!difficulty.empty() && economy.empty()) return usage();
+    if (!economy.empty()) {
+        if (out.check || !preview.empty() || !only.empty()) return usage();
+        return printEconomy(out.root, economy, difficulty.empty() ? "Hard" : difficulty);
     }
     auto wanted = [&](int map) {
         if (only.empty()) return true;

@@ -8,6 +8,7 @@
 #include "battle/Explosion.h"
 #include "battle/LevelData.h"
 #include "battle/SoundExplosion.h"
+#include "battle/UnitEnemyTable.h"
 #include "battle/gameEngine.h"
 #include "battle/gameEngine_internal.h"
 #include "platform/audio.h"
@@ -152,19 +153,14 @@ void UnitEnemy::Init() {
     score = battle::truncToInt(row.HEALTH * f / 100.0f);
     if (score == 0) score = 1;
 
-    // 5. Health by difficulty and the map's factor.
-    HealthFull = HealthCurrent = row.HEALTH * difficulty;
-    if (t < record->DIFFICULTY_UNIT_HEALTH_COEFFICIENT.size()) {
-        const float c = record->DIFFICULTY_UNIT_HEALTH_COEFFICIENT[t];
-        if (c > EPSILON) {
-            HealthFull = HealthFull * c;
-            HealthCurrent = HealthCurrent * c;
-        }
-    }
+    // 5. Health by difficulty and the map's factor (none beyond its table).
+    const float healthFactor =
+        t < record->DIFFICULTY_UNIT_HEALTH_COEFFICIENT.size() ? record->DIFFICULTY_UNIT_HEALTH_COEFFICIENT[t] : 0.0f;
+    HealthFull = HealthCurrent = levelrecord::battleHealth(row, difficulty, healthFactor);
 
     // 6. Money by the map's factor.
     const float moneyFactor = t < record->MONEY_UNIT_COEFFICIENT.size() ? record->MONEY_UNIT_COEFFICIENT[t] : 1.0f;
-    countMoneyOnDestroy = battle::truncToInt(moneyFactor * static_cast<float>(row.MONEY));
+    countMoneyOnDestroy = levelrecord::killMoney(row, moneyFactor);
 
     // 7.
     node().setName("_" + UnitName + " " + std::to_string(unitNumber));

@@ -1,5 +1,7 @@
 #include "battle/UnitEnemyTable.h"
 
+#include "battle/gameEngine_internal.h"
+
 namespace levelrecord {
 
 namespace {
@@ -56,6 +58,16 @@ std::array<UNIT_ENEMY_DATA, MAX_COUNT_UNITS> makeTable() {
 const std::array<UNIT_ENEMY_DATA, MAX_COUNT_UNITS>& unitEnemyTable() {
     static const std::array<UNIT_ENEMY_DATA, MAX_COUNT_UNITS> table = makeTable();
     return table;
+}
+
+float battleHealth(const UNIT_ENEMY_DATA& row, float difficulty, float mapFactor) {
+    float health = row.HEALTH * difficulty;
+    if (mapFactor > 0.0001f) health = health * mapFactor;
+    return health;
+}
+
+int killMoney(const UNIT_ENEMY_DATA& row, float moneyFactor) {
+    return battle::truncToInt(moneyFactor * static_cast<float>(row.MONEY));
 }
 
 }  // namespace levelrecord

@@ -10,4 +10,13 @@ namespace levelrecord {
 
 const std::array<UNIT_ENEMY_DATA, MAX_COUNT_UNITS>& unitEnemyTable();
 
+// A unit's hit points in a battle: its type's HEALTH times the difficulty
+// value, then times the map's health factor of its type when that is above
+// 0.0001, each product rounded to single precision.
+float battleHealth(const UNIT_ENEMY_DATA& row, float difficulty, float mapFactor);
+
+// A unit's kill money: its type's MONEY times the map's money factor of its
+// type, truncated to a whole number. The difficulty does not change it.
+int killMoney(const UNIT_ENEMY_DATA& row, float moneyFactor);
+
 }  // namespace levelrecord

@@ -42,7 +42,7 @@ constexpr Recorded kBattles[] = {{9, "Easy", "ed1c4489c6c22d30"}, {1, "Easy", "7
 
 void BM_WholeBattle(benchmark::State& state) {
     const Recorded& r = kBattles[state.range(0)];
-    const std::string defence = content::battle::defencePath(std::string(TD_SOURCE_DIR) + "/content/battle/defences", r.map);
+    const std::string defence = content::battle::defencePath(std::string(TD_SOURCE_DIR) + "/content/battle/defences", r.map, r.difficulty);
     const content::battle::RunnerArgs args = content::battle::parseRunnerArgs(
         {"--map", std::to_string(r.map), "--difficulty", r.difficulty, "--build-script", defence});
     if (!args.error.empty()) {

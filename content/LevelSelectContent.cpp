@@ -5,6 +5,7 @@
 #include "content/FlowScenes.h"
 #include "content/MenuArt.h"
 #include "content/PlayerDataTemplate.h"
+#include "content/levels/MapPictures.h"
 #include "platform/physics.h"
 #include "scenes/LevelScene.h"
 
@@ -24,6 +25,13 @@ constexpr float kListY = 2.0f;
 constexpr eng::Vec2 kIconSize{10.0f, 8.0f};
 constexpr float kButtonRowY = -7.5f;
 constexpr float kTopRowY = 8.5f;
+// The map's picture inside its card's frame.
+constexpr eng::Vec2 kMapPictureSize{9.4f, 7.4f};
+// Under each card, per difficulty: its name over the two numbers, a heart
+// by the health left and a star by the best score.
+constexpr eng::Vec2 kAwardTagSize{3.2f, 0.7f};
+constexpr eng::Vec2 kAwardMarkSize{0.5f, 0.5f};
+constexpr float kAwardMarkX = -1.15f;
 
 }  // namespace
 
@@ -46,6 +54,11 @@ void buildLevelScene(eng::Runtime& rt) {
     const auto icons = art::collection("level_icons", {"map_border", "lock_icon"}, kIconSize);
     const float awardX[3] = {-3.5f, 0.0f, 3.5f};
     const char* awardName[3] = {"SpriteAward%02d_Easy", "SpriteAward%02d_Medium", "SpriteAward%02d_Hard"};
+    const char* awardTag[3] = {"award_easy", "award_medium", "award_hard"};
+    const auto mapPictures = art::collection("level_maps", {"ground"}, kMapPictureSize);
+    // Marks of unit size, scaled where they stand.
+    const auto awardMarks = art::collection(
+        "award_marks", {"award_easy", "award_medium", "award_hard", "award_health", "award_score"}, {1.0f, 1.0f});
     for (int level = 1; level <= LevelScene::MAX_COUNT_LEVELS; ++level) {
         // The icon takes the presses that start a drag; its picture and
         // awards are its children.
@@ -53,7 +66,15 @@ void buildLevelScene(eng::Runtime& rt) {
         icon.setLocalPosition({LevelScene::kIconSpacing * static_cast<float>(level - 1), 0.0f, 0.0f});
         icon.addComponent<eng::BoxCollider>(eng::Vec3{kIconSize.x, kIconSize.y, 0.0f});
         art::sprite(rt, numbered("SpriteIcon%02d", level), &icon, icons, "lock_icon", {0.0f, 0.0f, 0.0f});
-        // The map's number over its picture (the pictures are all alike).
+        // The map itself behind the card's frame (an open card's frame is
+        // clear inside; a locked card's padlock covers it).
+        if (eng::TextureRef picture = levelassets::cardPicture(level)) {
+            auto& map = art::sprite(rt, numbered("MapPicture%02d", level), &icon, mapPictures, "ground",
+                                    {0.0f, 0.0f, 0.05f});
+            eng::Material m("ground");
+            m.setTexture(std::move(picture));
+            map.setMaterial(std::move(m));
+        }
         art::label(rt, numbered("LevelNumber%02d", level), &icon, {0.0f, 4.6f, -0.1f}, numbered("MAP %d", level));
         // An award shows health left, then the best score; one without a
         // score is moved to (0, 0, 1), behind the icon's picture.
@@ -62,6 +83,13 @@ void buildLevelScene(eng::Runtime& rt) {
             award.setLocalPosition({awardX[d], -5.5f, 0.0f});
             art::label(rt, "Health", &award, {0.0f, 0.4f, 0.0f}, "", 7.0f);
             art::label(rt, "Score", &award, {0.0f, -0.4f, 0.0f}, "", 7.0f);
+            // Pictures, not text: the award's text meshes stay exactly its two numbers.
+            art::sprite(rt, "Difficulty", &award, awardMarks, awardTag[d], {0.0f, 1.1f, 0.0f})
+                .setScale({kAwardTagSize.x, kAwardTagSize.y, 1.0f});
+            art::sprite(rt, "HealthMark", &award, awardMarks, "award_health", {kAwardMarkX, 0.4f, 0.0f})
+                .setScale({kAwardMarkSize.x, kAwardMarkSize.y, 1.0f});
+            art::sprite(rt, "ScoreMark", &award, awardMarks, "award_score", {kAwardMarkX, -0.4f, 0.0f})
+                .setScale({kAwardMarkSize.x, kAwardMarkSize.y, 1.0f});
         }
     }
 
@@ -98,6 +126,9 @@ void buildLevelScene(eng::Runtime& rt) {
                                      {10.5f, kTopRowY, z}, &list, "ButtonClick_Achievements");
     select.LeaderBoard_Button = board.node();
     select.Achievements_Button = achievements.node();
+
+    // What the marks under the cards stand for.
+    art::label(rt, "AwardLegend", nullptr, {0.0f, -5.3f, -0.1f}, "\u2665 health left      \u2605 best score", 6.0f);
 
     rt.instantiate(fadeInCoverTemplate(), eng::Vec3{});
 }

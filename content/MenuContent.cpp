@@ -1,6 +1,7 @@
 #include "content/FadeCovers.h"
 #include "content/FlowScenes.h"
 #include "content/MenuArt.h"
+#include "content/MenuLinks.h"
 #include "content/PlayerDataTemplate.h"
 #include "platform/physics.h"
 #include "scenes/MenuScene.h"
@@ -17,8 +18,8 @@ eng::SpriteCollectionRef menuPictures() {
     static const auto pictures = art::collection(
         "menu",
         {"start_but", "start_but_press", "options_but", "options_but_press", "cloud_but", "cloud_but_press",
-         "exit_but", "exit_but_press", "about_but", "about_but_press", "www_but", "www_but_press", "qx2_but",
-         "qx2_but_press", "qx3_but", "qx3_but_press", "back_but", "back_but_press", "cloud_load_but",
+         "exit_but", "exit_but_press", "about_but", "about_but_press", "web_site_but", "web_site_but_press",
+         "more_games_but", "more_games_but_press", "more_games_2_but", "more_games_2_but_press", "back_but", "back_but_press", "cloud_load_but",
          "cloud_load_but_press", "cloud_save_but", "cloud_save_but_press", "music_on_but", "music_on_but_press",
          "music_off_but", "music_off_but_press", "sound_on_but", "sound_on_but_press", "sound_off_but",
          "sound_off_but_press", "btnQualityHD", "btnQualityHD_press", "btnQualitySD", "btnQualitySD_press"},
@@ -52,10 +53,8 @@ void buildMenuScene(eng::Runtime& rt) {
     art::button(rt, "Options_Button", &panel, pictures, "options_but", {0, 1, z}, &panel, "ButtonClick_Options");
     auto& cloud = art::button(rt, "Cloud_Button", &panel, pictures, "cloud_but", {0, -2, z}, &panel, "ButtonClick_Cloud");
     art::button(rt, "Exit_Button", &panel, pictures, "exit_but", {0, -5, z}, &panel, "ButtonClick_ExitGame");
-    art::button(rt, "About_Button", &panel, pictures, "about_but", {-9, -8, z}, &panel, "ButtonClick_About");
-    art::button(rt, "WWW_Button", &panel, pictures, "www_but", {-3, -8, z}, &panel, "ButtonClick_WWW");
-    art::button(rt, "QX2_Button", &panel, pictures, "qx2_but", {3, -8, z}, &panel, "ButtonClick_QX2");
-    art::button(rt, "QX3_Button", &panel, pictures, "qx3_but", {9, -8, z}, &panel, "ButtonClick_QX3");
+    // About, and the links this build has addresses for.
+    addMenuLinkRow(rt, panel, pictures, buildLinkAddresses(), -8.0f);
     menu.ButtonCloud = cloud.node();
 
     // The options panel: the three toggles (their pictures follow the

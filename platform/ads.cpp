@@ -103,6 +103,7 @@ void Ads::show(std::string_view placement, AdsShowListener listener) {
         error = AdsShowError::NotReady;
         why = "no advert loaded for the placement";
     }
+    if (ready && presenter_) return present(id, std::move(listener));
     const AdsOutcome o = ready ? next(showScript_) : AdsOutcome::fail();
     queue(o.delayFrames, [listener, o, id, error, why] {
         if (!listener.life.alive()) return;
@@ -113,6 +114,46 @@ void Ads::show(std::string_view placement, AdsShowListener listener) {
         if (listener.onStart) listener.onStart(id);
         if (o.clicked && listener.onClick && listener.life.alive()) listener.onClick(id);
         if (listener.onComplete && listener.life.alive()) listener.onComplete(id, o.completion);
+    });
+}
+
+void Ads::setPlacementFormat(std::string_view placement, AdsFormat format) {
+    for (auto& [name, f] : formats_)
+        if (name == placement) {
+            f = format;
+            return;
+        }
+    formats_.emplace_back(std::string(placement), format);
+}
+
+AdsFormat Ads::placementFormat(std::string_view placement) const {
+    for (const auto& [name, f] : formats_)
+        if (name == placement) return f;
+    return AdsFormat::Interstitial;
+}
+
+void Ads::present(const std::string& placement, AdsShowListener listener) {
+    AdsCard card{placement, placementFormat(placement), {}};
+    if (!cardTexts_.empty()) card.text = cardTexts_[nextCard_++ % cardTexts_.size()];
+    // The card opens as the show starts, on the next frame like every answer.
+    queue(1, [this, listener, card] {
+        if (!listener.life.alive()) return;  // nobody to show it to
+        if (listener.onStart) listener.onStart(card.placement);
+        if (!presenter_) {
+            queue(1, [listener, id = card.placement] {
+                if (listener.life.alive() && listener.onFailed)
+                    listener.onFailed(id, AdsShowError::VideoPlayerError, "the advert could not be played");
+            });
+            return;
+        }
+        auto answered = std::make_shared<bool>(false);
+        presenter_->presentAdvert(card, [this, listener, id = card.placement, answered](AdsShowCompletion c) {
+            if (*answered) return;
+            *answered = true;
+            queue(1, [listener, id, c] {
+                if (listener.life.alive() && listener.onComplete) listener.onComplete(id, c);
+            });
+        });
     });
 }
 

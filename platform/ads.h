@@ -16,6 +16,13 @@
 // (a show completes). Showing a placement needs a load of it that has
 // succeeded by the time show() is called (else it fails "not ready" without
 // using a scripted answer); a show uses the loaded advert up.
+//
+// A backend with a screen (the desktop) plays the adverts itself: with a
+// presenter set (AdsPresenter below), a show that is ready starts at once
+// and the presenter shows a card of the game's own in place of a network's
+// advert; the show completes, as completed or skipped, when the card says
+// so. The game hands the client the texts of its cards and the format of
+// each placement (rewarded or interstitial) before it starts it.
 
 #include <cstdint>
 #include <deque>
@@ -56,6 +63,26 @@ struct AdsShowListener {
     std::function<void(const std::string& placement, AdsShowError, const std::string& message)> onFailed;
 };
 
+// How a placement's adverts are shown: a rewarded one may be closed at any
+// time (skipped), an interstitial one only after a few seconds.
+enum class AdsFormat { Rewarded, Interstitial };
+
+// What a presenter shows for one show request.
+struct AdsCard {
+    std::string placement;
+    AdsFormat format = AdsFormat::Interstitial;
+    std::string text;  // one of the game's card texts; empty when it gave none
+};
+
+// A backend's own adverts (see the top of this file). `finished` is called
+// once, with Completed when the card ran to its end, Skipped when the player
+// closed it early; the client then answers the show on the next frame.
+class AdsPresenter {
+public:
+    virtual ~AdsPresenter() = default;
+    virtual void presentAdvert(const AdsCard& card, std::function<void(AdsShowCompletion)> finished) = 0;
+};
+
 // One scripted answer.
 struct AdsOutcome {
     bool success = true;
@@ -81,6 +108,18 @@ public:
 
     void beginFrame() override;
 
+    // The format of a placement's adverts; a placement never given one is
+    // shown as interstitial.
+    void setPlacementFormat(std::string_view placement, AdsFormat format);
+    AdsFormat placementFormat(std::string_view placement) const;
+    // The texts of the game's own cards, shown in turn.
+    void setCardTexts(std::vector<std::string> texts) { cardTexts_ = std::move(texts); }
+    // Null (the default): shows answer as scripted. Not owned; it must outlive its use.
+    void setPresenter(AdsPresenter* presenter) { presenter_ = presenter; }
+    // A client with no network to reach (the desktop's, with a presenter)
+    // has nothing to start: it counts as started from now on.
+    void startWithoutNetwork() { initialized_ = supported_; }
+
     // Headless scripting ------------------------------------------------------
     void setSupported(bool supported) { supported_ = supported; }
     void scriptInit(AdsOutcome outcome) { initScript_.push_back(outcome); }
@@ -100,6 +139,8 @@ private:
     AdsOutcome next(std::deque<AdsOutcome>& script);
     void record(std::string request);
     void queue(int delayFrames, std::function<void()> deliver);
+    // A show played by the presenter.
+    void present(const std::string& placement, AdsShowListener listener);
 
     Log& log_;
     bool supported_ = false;
@@ -109,6 +150,10 @@ private:
     LateCalls pending_;
     std::set<std::string, std::less<>> loaded_;
     std::vector<std::string> requests_;
+    std::vector<std::pair<std::string, AdsFormat>> formats_;
+    std::vector<std::string> cardTexts_;
+    std::size_t nextCard_ = 0;
+    AdsPresenter* presenter_ = nullptr;
 };
 
 }  // namespace eng

@@ -54,6 +54,33 @@ const char* toString(GsStatus status) {
     return "?";
 }
 
+namespace {
+const char* reason(GsStatus status) {
+    switch (status) {
+    case GsStatus::Success: return "";
+    case GsStatus::NotSignedIn: return "you are not signed in";
+    case GsStatus::InvalidArgument: return "the request was refused";
+    case GsStatus::Failed: return "the saved-games store could not be used";
+    }
+    return "unknown error";
+}
+}  // namespace
+
+std::string noticeText(const GsSavedGameOutcome& o) {
+    if (o.status == GsStatus::Success) {
+        switch (o.step) {
+        case GsSavedGameStep::Open: return "";
+        case GsSavedGameStep::Read: return o.empty ? "No saved game in the cloud yet" : "Loaded from the cloud";
+        case GsSavedGameStep::Commit: return "Saved to the cloud";
+        }
+        return "";
+    }
+    const char* what = o.step == GsSavedGameStep::Open   ? "The saved game could not be opened: "
+                       : o.step == GsSavedGameStep::Read ? "Loading from the cloud failed: "
+                                                         : "Saving to the cloud failed: ";
+    return std::string(what) + reason(o.status);
+}
+
 GameServices::GameServices(Log& log, std::filesystem::path file) : log_(log) { open(file); }
 
 GameServices::GameServices(Log& log, FileLocator locate) : log_(log), locate_(locate.find()) {}
@@ -85,6 +112,13 @@ void GameServices::debug(const std::string& text) {
 void GameServices::shown(GsScreen screen) {
     if (screens_.size() >= kMaxRecordedScreens) screens_.erase(screens_.begin());
     screens_.push_back(std::move(screen));
+}
+
+void GameServices::outcome(GsSavedGameStep step, GsStatus status, bool empty) {
+    // An open that worked is only a step on the way: the read or commit
+    // after it tells how the whole request went.
+    if (!presenter_ || (step == GsSavedGameStep::Open && status == GsStatus::Success)) return;
+    presenter_->presentSavedGameOutcome({step, status, empty});
 }
 
 void GameServices::activate(bool debugLog) {
@@ -177,11 +211,66 @@ void GameServices::reportProgress(std::string_view achievementId, double percent
 void GameServices::showLeaderboard(std::string_view leaderboardId) {
     if (!signedIn_) return debug("leaderboard screen refused: not signed in");
     shown({"leaderboard", std::string(leaderboardId)});
+    if (presenter_) presenter_->presentLeaderboard(leaderboardView(leaderboardId));
 }
 
 void GameServices::showAchievements() {
     if (!signedIn_) return debug("achievement screen refused: not signed in");
     shown({"achievements", ""});
+    if (presenter_) presenter_->presentAchievements(achievementsView());
+}
+
+namespace {
+template <class List>
+auto describedIn(List& list, std::string_view id) {
+    return std::find_if(list.begin(), list.end(), [id](const auto& d) { return d.id == id; });
+}
+}  // namespace
+
+void GameServices::describeLeaderboard(std::string_view id, std::string title) {
+    if (auto it = describedIn(boards_, id); it != boards_.end())
+        it->title = std::move(title);
+    else
+        boards_.push_back({std::string(id), std::move(title), {}});
+}
+
+void GameServices::describeAchievement(std::string_view id, std::string title, std::string description) {
+    if (auto it = describedIn(achievements_, id); it != achievements_.end()) {
+        it->title = std::move(title);
+        it->description = std::move(description);
+    } else {
+        achievements_.push_back({std::string(id), std::move(title), std::move(description)});
+    }
+}
+
+GsLeaderboardView GameServices::leaderboardView(std::string_view leaderboardId) const {
+    GsLeaderboardView view;
+    view.id = std::string(leaderboardId);
+    const auto it = describedIn(boards_, leaderboardId);
+    view.title = it != boards_.end() ? it->title : view.id;
+    // The store keeps the local player's best score per board.
+    if (const auto best = bestScore(leaderboardId)) {
+        view.rows.push_back({1, "You", *best, true});
+        view.playerPlace = 1;
+    }
+    view.players = static_cast<int>(view.rows.size());
+    return view;
+}
+
+GsAchievementsView GameServices::achievementsView() const {
+    GsAchievementsView view;
+    auto add = [&view](std::string id, std::string title, std::string description, double progress) {
+        GsAchievementRow row{std::move(id), std::move(title), std::move(description), progress, progress >= 100.0};
+        view.unlocked += row.unlocked;
+        view.rows.push_back(std::move(row));
+    };
+    for (const Described& d : achievements_) add(d.id, d.title, d.description, achievementProgress(d.id).value_or(0.0));
+    auto st = db()->prepare("SELECT id, progress FROM achievements ORDER BY id");
+    while (st && st.step() == SQLITE_ROW) {
+        std::string id = st.text(0);
+        if (describedIn(achievements_, id) == achievements_.end()) add(id, id, "", st.real(1));
+    }
+    return view;
 }
 
 std::optional<std::int64_t> GameServices::bestScore(std::string_view leaderboardId) const {
@@ -260,6 +349,7 @@ void GameServices::openSavedGame(std::string_view name, GsConflictPolicy, OpenCa
             }
         }
         debug("open saved game: " + std::string(toString(status)));
+        outcome(GsSavedGameStep::Open, status);
         if (done && life.alive()) done(status, game);
     });
 }
@@ -289,6 +379,7 @@ void GameServices::readSavedGame(const SavedGame& game, ReadCallback done, Liste
             }
         }
         debug("read saved game: " + std::string(toString(status)));
+        outcome(GsSavedGameStep::Read, status, data.empty());
         if (done && life.alive()) done(status, data);
     });
 }
@@ -347,6 +438,7 @@ void GameServices::commitSavedGame(const SavedGame& game, SavedGameUpdate update
             }
         }
         debug("commit saved game: " + std::string(toString(status)));
+        outcome(GsSavedGameStep::Commit, status);
         if (done && life.alive()) done(status, result);
     });
 }

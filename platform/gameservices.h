@@ -20,6 +20,15 @@
 // open can be read until it is committed; commit replaces the version it was
 // opened from and closes the handle. Data is at most 3 MiB, a cover image at most 800 KiB and
 // must be a PNG.
+//
+// The services' own screens (a leaderboard, the achievements) and the short
+// notice of how a saved game's open, read or commit went are drawn by the
+// backend that has a screen: it sets a presenter (GsPresenter below), which
+// is handed what to show from the store. Without one (headless), the screens
+// asked for are only recorded (screensShown). The boards and achievements a
+// game has, with the names a player reads, are described once at start
+// (describeLeaderboard, describeAchievement), as they would be in a
+// service's console.
 
 #include <cstdint>
 #include <deque>
@@ -75,6 +84,59 @@ struct GsScreen {
 
 enum class GsCall { SignIn, Open, Read, Commit };
 
+// What a leaderboard screen shows: the board's best scores from the store,
+// best first, and the local player's place on it (0: no score yet). The
+// store on this machine holds the local player only.
+struct GsScoreRow {
+    int place = 0;
+    std::string player;
+    std::int64_t score = 0;
+    bool isLocalPlayer = false;
+};
+struct GsLeaderboardView {
+    std::string id;
+    std::string title;  // as described; the id when the board was never described
+    std::vector<GsScoreRow> rows;
+    int playerPlace = 0;
+    int players = 0;
+};
+
+// What the achievements screen shows: every achievement described, in the
+// order described, then any other the store has progress for.
+struct GsAchievementRow {
+    std::string id;
+    std::string title;
+    std::string description;
+    double progress = 0.0;  // percent
+    bool unlocked = false;  // progress reached 100
+};
+struct GsAchievementsView {
+    std::vector<GsAchievementRow> rows;
+    int unlocked = 0;
+};
+
+// How a saved-game request went, for a notice.
+enum class GsSavedGameStep { Open, Read, Commit };
+struct GsSavedGameOutcome {
+    GsSavedGameStep step = GsSavedGameStep::Open;
+    GsStatus status = GsStatus::Success;
+    bool empty = false;  // a read that found no data: nothing was ever saved
+};
+// The words of a notice for `outcome`: "Saved to the cloud", "Loaded from
+// the cloud", "No saved game in the cloud yet", or what failed and why.
+std::string noticeText(const GsSavedGameOutcome& outcome);
+
+// A backend's screens for the services (see the top of this file). Called
+// on the main thread: the screens when a game asks for them (signed in),
+// the outcomes as each answer is delivered.
+class GsPresenter {
+public:
+    virtual ~GsPresenter() = default;
+    virtual void presentLeaderboard(const GsLeaderboardView& view) = 0;
+    virtual void presentAchievements(const GsAchievementsView& view) = 0;
+    virtual void presentSavedGameOutcome(const GsSavedGameOutcome& outcome) = 0;
+};
+
 class GameServices : public Service {
 public:
     static constexpr const char* kFileName = "gameservices.sqlite";
@@ -110,6 +172,16 @@ public:
     void showLeaderboard(std::string_view leaderboardId);
     void showAchievements();
 
+    // The names a player reads; describing an id again renames it.
+    void describeLeaderboard(std::string_view id, std::string title);
+    void describeAchievement(std::string_view id, std::string title, std::string description);
+    // What the screens would show now, from the store.
+    GsLeaderboardView leaderboardView(std::string_view leaderboardId) const;
+    GsAchievementsView achievementsView() const;
+    // Null (the default): nothing is drawn. Not owned; it must outlive its use.
+    void setPresenter(GsPresenter* presenter) { presenter_ = presenter; }
+    GsPresenter* presenter() const { return presenter_; }
+
     void openSavedGame(std::string_view name, GsConflictPolicy policy, OpenCallback done, ListenerLife life = {});
     void readSavedGame(const SavedGame& game, ReadCallback done, ListenerLife life = {});
     void commitSavedGame(const SavedGame& game, SavedGameUpdate update, std::vector<std::uint8_t> data,
@@ -137,6 +209,7 @@ private:
     bool scripted(GsCall call, GsStatus& status);
     void debug(const std::string& text);
     void shown(GsScreen screen);
+    void outcome(GsSavedGameStep step, GsStatus status, bool empty = false);
 
     Log& log_;
     // The store, opened on first use.
@@ -159,6 +232,11 @@ private:
     LateCalls pending_;
     std::deque<std::pair<GsCall, GsStatus>> script_;
     std::vector<GsScreen> screens_;
+    struct Described {
+        std::string id, title, description;
+    };
+    std::vector<Described> boards_, achievements_;
+    GsPresenter* presenter_ = nullptr;
 };
 
 }  // namespace eng

@@ -15,7 +15,10 @@
 //      created;
 //   3. `afterRender`, in the order it was drawn (0..1 screen coordinates,
 //      origin bottom left, y up);
-//   4. `gui`, in the order it was drawn (pixels, origin top left, y down).
+//   4. `gui`, in the order it was drawn (pixels, origin top left, y down);
+//   5. `overlays`, camera passes of the backend's own screens (a window's
+//      leaderboard, advert card or notice), over everything the game drew.
+//      The runtime never fills it; a backend adds them before it draws.
 //
 // A camera pass lists only what that camera can see: renderers that are
 // enabled on an active object whose destroy has not been requested, whose
@@ -210,6 +213,7 @@ struct RenderFrame {
     std::vector<Vec3> linePoints;
     std::vector<ScreenPrimitive> afterRender;
     std::vector<GuiTextureDraw> gui;
+    std::vector<CameraPass> overlays;
     std::size_t droppedDraws = 0;  // immediate drawing over the limit
 
     const SpriteDraw* sprite(const DrawRef& r) const { return r.kind == DrawKind::Sprite ? &sprites[r.index] : nullptr; }

@@ -12,6 +12,7 @@
 #include "platform/image.h"
 #include "platform/prefs.h"
 #include "playerdata/GameSettings.h"
+#include "playerdata/ServiceDescriptions.h"
 #include "playerdata/TextRecord.h"
 
 namespace {
@@ -74,6 +75,9 @@ void DataManager::onCreate() {
 
 void DataManager::onStart() {
     VornAdsInit();
+    // The boards and achievements a services screen lists, by name.
+    if (auto* services = runtime().findService<eng::GameServices>())
+        playerdata::describeGameServices(*services, settings::game());
     if (isGPS) {
         runtime().service<eng::GameServices>().activate(false);
         SignIn();
@@ -308,9 +312,11 @@ const std::string& DataManager::Get_URL_STORE_QX3() const { return settings::gam
 // Advertising.
 
 void DataManager::VornAdsInit() {
+    auto& ads = runtime().service<eng::Ads>();
+    // What the client shows: the placements' formats and the game's own cards.
+    if (ads.isSupported()) playerdata::describeAdverts(ads);
     const std::string& gameId = settings::game().adsGameId;
     if (gameId.empty()) return;
-    auto& ads = runtime().service<eng::Ads>();
     if (!ads.isSupported() || ads.isInitialized()) return;
     // Started or not, the game goes on; the advert scenes ask the client.
     eng::AdsInitListener listener;

@@ -1,5 +1,7 @@
 #include "playerdata/GameSettings.h"
 
+#include "playerdata/LinkSettings.h"
+
 namespace settings {
 
 namespace {
@@ -22,9 +24,10 @@ GameSettings makeSettings() {
     s.achievementEasy = placeholders("achievement_easy");
     s.achievementMedium = placeholders("achievement_medium");
     s.achievementHard = placeholders("achievement_hard");
-    s.storeLinkQx2 = "";
-    s.storeLinkQx3 = "";
-    s.webSiteUrl = "";
+    // Build settings (CMake cache variables), empty unless a build names them.
+    s.storeLinkQx2 = build::kSecondGameStoreUrl;
+    s.storeLinkQx3 = build::kThirdGameStoreUrl;
+    s.webSiteUrl = build::kWebSiteUrl;
     return s;
 }
 }  // namespace

@@ -24,8 +24,9 @@ struct GameSettings {
     LevelIds leaderboardEasy, leaderboardMedium, leaderboardHard;
     LevelIds achievementEasy, achievementMedium, achievementHard;
     // Store pages of the studio's second and third games, and the game's web
-    // site, opened by the main menu (http or https only; empty: the button
-    // opens nothing).
+    // site, opened by the main menu (http or https only). They come from the
+    // build (TD_SECOND_GAME_STORE_URL, TD_THIRD_GAME_STORE_URL,
+    // TD_WEB_SITE_URL); empty: the menu leaves that button out.
     std::string storeLinkQx2;
     std::string storeLinkQx3;
     std::string webSiteUrl;

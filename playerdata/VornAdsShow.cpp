@@ -9,8 +9,7 @@ constexpr const char* kNextScene = "LoadScene";
 }
 
 void VornAdsShow::onStart() {
-    _adUnitId = runtime().service<eng::Application>().platformName() == "iOS" ? "iOS_Interstitial"
-                                                                             : "Android_Interstitial";
+    _adUnitId = runtime().service<eng::Application>().platformName() == "iOS" ? kPlacementIos : kPlacementOther;
     time().setTimeScale(1.0f);
     startRoutine(Init());
 }

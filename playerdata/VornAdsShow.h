@@ -40,6 +40,9 @@ public:
     // (long enough for a whole advert to play).
     static constexpr float kLoadAnswerLimitSeconds = 10.0f;
     static constexpr float kShowAnswerLimitSeconds = 60.0f;
+    // The interstitial placements.
+    static constexpr const char* kPlacementIos = "iOS_Interstitial";
+    static constexpr const char* kPlacementOther = "Android_Interstitial";
 
     eng::Template DataManagerPrefab;    // the player-data object
     eng::Ref<DataManager> dataManager;  // found or created by Init

@@ -130,7 +130,7 @@ std::string runnerUsage(const std::string& program) {
     return "Usage: " + program +
            " [--map N] [--difficulty Easy|Medium|Hard] [--seed S] [--build-script FILE]\n"
            "       [--save-at-tick T [--continue]]\n"
-           "       " + program + " --report [--seed S] [--defences DIR]\n"
+           "       " + program + " --report [--seed S | --seeds LIST] [--defence-for D] [--jobs N] [--defences DIR]\n"
            "\n"
            "Plays one battle headless: the first wave is started as\n"
            "the wave button starts it and the battle runs at fast speed until every\n"
@@ -181,11 +181,24 @@ std::string runnerUsage(const std::string& program) {
            "                   run half spawned is spawned again in full; projectiles\n"
            "                   in flight, the towers' targets and turning speed)\n"
            "  --report         play every map on every difficulty with its reference\n"
-           "                   defence (DIR/map<N>.txt, by default the game's own\n"
+           "                   defence for that difficulty (DIR/map<N>-easy.txt,\n"
+           "                   -medium.txt, -hard.txt, by default the game's own\n"
            "                   content/battle/defences) and print one Markdown table:\n"
            "                   map, difficulty, won or lost, health left, score,\n"
            "                   waves reached, ticks, battle time, run time and speed;\n"
            "                   each battle's line goes to standard error as it ends\n"
+           "  --seeds LIST     with --report: play each battle once per seed, LIST\n"
+           "                   as 1-5, 1,2,3 or 1-3,7 (at most 1000 seeds); the\n"
+           "                   table then has a row a map and difficulty: won or\n"
+           "                   lost with the wins out of the seeds (\"won 5/5\",\n"
+           "                   \"lost 3/5\"), the seeds lost, and each seed's health\n"
+           "                   left and wave reached\n"
+           "  --defence-for D  with --report: play every difficulty with the defences\n"
+           "                   written for D (Easy, Medium or Hard), DIR/map<N>-d.txt;\n"
+           "                   played with Easy's, Hard should be lost on most maps\n"
+           "  --jobs N         with --report: play N battles at once (1 to 64,\n"
+           "                   default 1), each in a process of its own; the table is\n"
+           "                   the same but for the run times\n"
            "  --defences DIR   with --report: the folder of the defences\n"
            "  --help           this text\n"
            "\n"
@@ -225,7 +238,8 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
             continue;
         }
         const bool takesValue = a == "--map" || a == "--difficulty" || a == "--seed" || a == "--build-script" ||
-                                a == "--save-at-tick" || a == "--defences";
+                                a == "--save-at-tick" || a == "--defences" || a == "--seeds" ||
+                                a == "--defence-for" || a == "--jobs";
         if (!takesValue) {
             out.error = "unknown argument \"" + a + "\"";
             return out;
@@ -256,6 +270,26 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
             }
             out.options.saveAtTick = static_cast<int>(n);
             out.options.framesPerSecond = kSaveRunFramesPerSecond;
+        } else if (a == "--seeds") {
+            const std::optional<std::vector<std::uint64_t>> seeds = parseSeedList(v);
+            if (!seeds) {
+                out.error = "--seeds takes seeds and ranges of seeds such as 1-5, 1,2,3 or 1-3,7 (at most 1000), not \"" +
+                            v + "\"";
+                return out;
+            }
+            out.seeds = *seeds;
+        } else if (a == "--defence-for") {
+            if (v != "Easy" && v != "Medium" && v != "Hard") {
+                out.error = "--defence-for takes Easy, Medium or Hard, not \"" + v + "\"";
+                return out;
+            }
+            out.defenceFor = v;
+        } else if (a == "--jobs") {
+            if (!number(v, 64, n) || n < 1) {
+                out.error = "--jobs takes a number of battles at once from 1 to 64, not \"" + v + "\"";
+                return out;
+            }
+            out.jobs = static_cast<int>(n);
         } else if (a == "--defences") {
             if (v.empty()) {
                 out.error = "--defences takes a folder, not \"\"";
@@ -279,13 +313,58 @@ RunnerArgs parseRunnerArgs(const std::vector<std::string>& args) {
         }
     }
     if (out.options.continueFromSave && out.options.saveAtTick < 0) out.error = "--continue needs --save-at-tick";
+    bool seed = false, seeds = false, jobs = false;
+    for (const std::string& a : args) {
+        seed = seed || a == "--seed";
+        seeds = seeds || a == "--seeds";
+        jobs = jobs || a == "--jobs";
+    }
     if (out.report) {
         for (const std::string& a : args)
             if (a == "--map" || a == "--difficulty" || a == "--build-script" || a == "--save-at-tick" ||
                 a == "--continue")
-                out.error = "--report plays every map with its reference defence; it takes only --seed and --defences";
+                out.error =
+                    "--report plays every map with its reference defence; it takes only --seed or --seeds, "
+                    "--defence-for, --jobs and --defences";
+        if (seed && seeds) out.error = "--seed and --seeds cannot be given together (--seeds S plays the one seed S)";
     } else if (!out.defences.empty()) {
         out.error = "--defences goes with --report";
+    } else if (seeds || !out.defenceFor.empty() || jobs) {
+        out.error = std::string(seeds ? "--seeds" : jobs ? "--jobs" : "--defence-for") + " goes with --report";
+    }
+    return out;
+}
+
+std::optional<std::vector<std::uint64_t>> parseSeedList(const std::string& text) {
+    auto number = [](const std::string& t, std::uint64_t& value) {
+        if (t.empty() || t.size() > 20) return false;
+        for (char c : t)
+            if (c < '0' || c > '9') return false;
+        errno = 0;
+        char* end = nullptr;
+        value = std::strtoull(t.c_str(), &end, 10);
+        return errno == 0 && end && *end == '\0';
+    };
+    constexpr std::uint64_t kMostSeeds = 1000;
+    std::vector<std::uint64_t> out;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, comma - at);
+        const std::size_t dash = part.find('-');
+        std::uint64_t first = 0, last = 0;
+        if (dash == std::string::npos) {
+            if (!number(part, first)) return std::nullopt;
+            last = first;
+        } else if (!number(part.substr(0, dash), first) || !number(part.substr(dash + 1), last) || last < first) {
+            return std::nullopt;
+        }
+        if (last - first >= kMostSeeds || out.size() + (last - first) >= kMostSeeds) return std::nullopt;
+        for (std::uint64_t s = first;; ++s) {
+            out.push_back(s);
+            if (s == last) break;
+        }
+        at = comma + 1;
     }
     return out;
 }

@@ -119,12 +119,22 @@ struct RunnerArgs {
     BattleRunOptions options;
     bool help = false;
     // --report: every map on every difficulty with its reference defence,
-    // from the folder `defences` (empty: the runner's own default).
+    // from the folder `defences` (empty: the runner's own default); each
+    // battle once per seed of `seeds` (--seeds; empty: the one of
+    // options.seed), with the defences written for `defenceFor` on every
+    // difficulty when it is set, `jobs` battles at once.
     bool report = false;
     std::string defences;
+    std::vector<std::uint64_t> seeds;
+    std::string defenceFor;
+    int jobs = 1;
     std::string error;
 };
 RunnerArgs parseRunnerArgs(const std::vector<std::string>& args);
+// Seeds written as a list of seeds and ranges, "1-5", "1,2,3" or "1-3,7",
+// in the order written; nothing when the text is not such a list, a range
+// runs backwards or the list would hold more than 1000 seeds.
+std::optional<std::vector<std::uint64_t>> parseSeedList(const std::string& text);
 std::string runnerUsage(const std::string& program);
 
 // Plays the battle; `onWave` hears each wave's line as soon as it is known

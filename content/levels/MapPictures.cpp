@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "battle/GridTool.h"
 #include "content/levels/LevelAssets.h"
@@ -75,7 +76,48 @@ eng::TextureRef cached(int level, bool overlay) {
     return slot;
 }
 
+constexpr int kCardStep = 8;
+
+eng::TextureRef makeCard(int level) {
+    const auto grid = levelGrid(level);
+    if (grid.size() < gridtool::kGridCellBytes) return nullptr;
+    const int w = kW / kCardStep, h = kH / kCardStep;
+    // A card pixel is buildable ground when at least half of the cells sampled are.
+    std::vector<bool> ground(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int n = 0;
+            for (int dy = 0; dy < kCardStep; dy += 2)
+                for (int dx = 0; dx < kCardStep; dx += 2) n += buildable(grid, x * kCardStep + dx, y * kCardStep + dy);
+            ground[static_cast<std::size_t>(y) * w + x] = n * 2 >= (kCardStep / 2) * (kCardStep / 2);
+        }
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h || ground[static_cast<std::size_t>(y) * w + x]; };
+    eng::Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int shade = static_cast<int>(noise(x, y) % 10u) - 5;
+            if (!at(x, y)) {
+                img.at(x, y) = {static_cast<std::uint8_t>(196 + shade), static_cast<std::uint8_t>(170 + shade), 118, 255};
+            } else if (!at(x + 1, y) || !at(x - 1, y) || !at(x, y + 1) || !at(x, y - 1)) {
+                img.at(x, y) = {52, 92, 40, 255};
+            } else {
+                img.at(x, y) = {static_cast<std::uint8_t>(78 + shade), static_cast<std::uint8_t>(138 + shade), 60, 255};
+            }
+        }
+    return std::make_shared<const eng::TextureAsset>(
+        eng::TextureAsset{"card_" + std::to_string(level), w, h, std::make_shared<const eng::Image>(std::move(img))});
+}
+
 }  // namespace
+
+eng::TextureRef cardPicture(int level) {
+    static std::mutex m;
+    static std::map<int, eng::TextureRef> made;
+    std::lock_guard<std::mutex> lock(m);
+    auto& slot = made[level];
+    if (!slot) slot = makeCard(level);
+    return slot;
+}
 
 eng::TextureRef groundPicture(int level) { return cached(level, false); }
 eng::TextureRef buildOverlayPicture(int level) { return cached(level, true); }

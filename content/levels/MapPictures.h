@@ -12,5 +12,8 @@ namespace levelassets {
 // Null when the map has no grid asset.
 eng::TextureRef groundPicture(int level);
 eng::TextureRef buildOverlayPicture(int level);
+// The map small, for its card in the level select: 128 by 96 pixels, one
+// for every 8 by 8 grid cells, the ground coloured as in the battle.
+eng::TextureRef cardPicture(int level);
 
 }  // namespace levelassets

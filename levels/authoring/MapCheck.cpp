@@ -145,6 +145,37 @@ const GivenWave* givenAt(const MapFacts& facts, int road, int string) {
     return nullptr;
 }
 
+// The rules of one wave string where it stands, string j (from 0) of road
+// r on a map of W waves, `run` its entries in the spawn lists.
+std::vector<std::string> stringFaults(const MapFacts& facts, int W, int r, int j, const std::string& text,
+                                      std::span<const std::array<int, 3>> run) {
+    std::vector<std::string> f;
+    const RoadFacts& rf = facts.roads[static_cast<std::size_t>(r)];
+    const std::string where = roadName(r) + ", wave string " + std::to_string(j + 1) + " \"" + text + "\"";
+    const bool isGiven = givenAt(facts, r, j + 1) != nullptr;
+    const bool spawned = j < static_cast<int>(rf.activeWaves.size());
+    const int wave = spawned ? rf.activeWaves[static_cast<std::size_t>(j)] : 0;
+
+    const levelrecord::ParsedWave parsed = levelrecord::parseWaveString(text);
+    const std::vector<std::string> words = levelrecord::splitAtCommas(text);
+    for (const std::string& w : words)
+        if (!wellWritten(w)) f.push_back(where + ": item \"" + w + "\" is not a type with an optional (share)");
+    if (parsed.items.size() < 1 || parsed.items.size() > 10 || words.size() != parsed.items.size())
+        f.push_back(where + ": holds " + std::to_string(words.size()) + " items, not 1 to 10");
+
+    for (std::size_t i = 0; i < parsed.items.size(); ++i) {
+        const levelrecord::WaveItem& it = parsed.items[i];
+        if (r == 0 ? !isAirType(it.type) : !isGroundType(it.type))
+            f.push_back(where + ": type " + std::to_string(it.type) + (r == 0 ? " is not an air type" : " is not a ground type"));
+        if (!isBoss(it.type)) continue;
+        if (!isGiven && it.share != 0.01f) f.push_back(where + ": a boss without the share 0.01");
+        if (it.share != 0.0f && i < run.size() && run[i][2] != 1)
+            f.push_back(where + ": a boss with a share gives " + std::to_string(run[i][2]) + " units, not one");
+        if (spawned && wave < (W * 7 + 9) / 10) f.push_back(where + ": a boss before the last waves");
+    }
+    return f;
+}
+
 void checkWaves(const MapView& v, std::vector<std::string>& f, std::vector<THE_WAVES>& expanded) {
     const MapFacts& facts = *v.facts;
     const int W = v.constants.countWaves;
@@ -190,39 +221,32 @@ void checkWaves(const MapView& v, std::vector<std::string>& f, std::vector<THE_W
             const bool spawned = j < active;
             const int wave = spawned ? rf.activeWaves[static_cast<std::size_t>(j)] : 0;
 
-            const levelrecord::ParsedWave parsed = levelrecord::parseWaveString(text);
-            const std::vector<std::string> words = levelrecord::splitAtCommas(text);
-            for (const std::string& w : words)
-                if (!wellWritten(w)) f.push_back(where + ": item \"" + w + "\" is not a type with an optional (share)");
-            if (parsed.items.size() < 1 || parsed.items.size() > 10 || words.size() != parsed.items.size())
-                f.push_back(where + ": holds " + std::to_string(words.size()) + " items, not 1 to 10");
-
             // The string's run in the spawn lists, entry by item.
             std::vector<std::array<int, 3>> run;
             for (; entry < e.types.size() && e.types[entry] != -1; ++entry)
                 run.push_back({e.types[entry], e.intervals[entry], e.counts[entry]});
             ++entry;
 
-            for (std::size_t i = 0; i < parsed.items.size(); ++i) {
-                const levelrecord::WaveItem& it = parsed.items[i];
-                if (r == 0 ? !isAirType(it.type) : !isGroundType(it.type))
-                    f.push_back(where + ": type " + std::to_string(it.type) + (r == 0 ? " is not an air type" : " is not a ground type"));
-                if (!isBoss(it.type)) continue;
-                if (!isGiven && it.share != 0.01f) f.push_back(where + ": a boss without the share 0.01");
-                if (it.share != 0.0f && i < run.size() && run[i][2] != 1)
-                    f.push_back(where + ": a boss with a share gives " + std::to_string(run[i][2]) + " units, not one");
-                if (spawned && wave < (W * 7 + 9) / 10) f.push_back(where + ": a boss before the last waves");
-                if (spawned && wave == W) bossInLastWave = true;
-            }
+            const std::vector<std::string> faults = stringFaults(facts, W, r, j, text, run);
+            f.insert(f.end(), faults.begin(), faults.end());
+            if (spawned && wave == W)
+                for (const levelrecord::WaveItem& it : levelrecord::parseWaveString(text).items)
+                    bossInLastWave = bossInLastWave || isBoss(it.type);
 
-            // Waves grow: no string the map's author wrote is markedly easier
-            // than one the road brought before.
-            if (!isGiven && spawned) {
+            // Waves grow: no string the map maker wrote is markedly easier
+            // than one the road brought before, at the strength the
+            // description asks for each (a string made at 50 percent weighs
+            // double here). Strings written by hand are the author's own.
+            const bool byHand = v.description && v.description->handWave(r, j + 1);
+            if (!isGiven && !byHand && spawned) {
+                const int percent = v.description ? v.description->strengthIn(wave) : 100;
+                const double usual = percent == 100 ? 1.0 : 100.0 / percent;
                 const StringWeight wt = weighString(facts, r, j, text);
-                if (wt.difficulty < 0.9 * hardest)
-                    f.push_back(where + ": easier than the road's waves before it (" + std::to_string(static_cast<long long>(wt.difficulty)) +
+                const double difficulty = wt.difficulty * usual;
+                if (difficulty < 0.9 * hardest)
+                    f.push_back(where + ": easier than the road's waves before it (" + std::to_string(static_cast<long long>(difficulty)) +
                                 " against " + std::to_string(static_cast<long long>(hardest)) + ")");
-                hardest = std::max(hardest, wt.difficulty);
+                hardest = std::max(hardest, difficulty);
             }
         }
     }
@@ -410,6 +434,18 @@ void checkGround(const MapView& v, std::span<const std::uint8_t> grid, MapReport
 }
 
 }  // namespace
+
+std::vector<std::string> waveStringFaults(const MapFacts& facts, int road, int string, const std::string& text) {
+    if (road < 0 || static_cast<std::size_t>(road) >= facts.roads.size() || string < 1 ||
+        string > facts.roads[static_cast<std::size_t>(road)].strings)
+        return {roadName(road) + " has no wave string " + std::to_string(string)};
+    const levelrecord::ParsedWave parsed = levelrecord::parseWaveString(text);
+    if (!parsed.ok()) return {roadName(road) + ", wave string " + std::to_string(string) + " \"" + text + "\": " + parsed.error};
+    std::vector<std::array<int, 3>> run;
+    for (const SpawnEntry& e : expandString(facts.roads[static_cast<std::size_t>(road)], string - 1, text))
+        run.push_back({e.type, e.interval, e.count});
+    return stringFaults(facts, facts.countWaves, road, string - 1, text, run);
+}
 
 MapView viewOf(LevelTable& table, const MapFacts& facts) {
     MapView v;

@@ -16,6 +16,7 @@
 #include "battle/LevelRecordTypes.h"
 #include "levels/LevelTable.h"
 #include "levels/MapFacts.h"
+#include "levels/authoring/MapDescription.h"
 #include "levels/authoring/SpawnSimulation.h"
 
 namespace mapauthoring {
@@ -32,6 +33,10 @@ struct MapView {
     std::vector<int> towers;
     levelrecord::Grid<int> activity;
     int roadsInTable = 0;                                    // wave tables the table built
+    // The description the roads and waves were made from, when known: the
+    // check that waves grow then weighs each made string at the strength it
+    // was made for and leaves the strings written by hand alone.
+    const MapDescription* description = nullptr;
 };
 
 // The view of `table` after its InitData, which this runs.
@@ -55,6 +60,12 @@ inline constexpr int kAirSlots = 30;
 inline constexpr int kMinGunSites = 40;
 inline constexpr int kMinMortarSites = 12;
 inline constexpr double kMinRoadInReach = 0.9;
+
+// The rules wave string `string` (from 1) of road `road` keeps where it
+// stands, whatever the rest of the map: well written, 1 to 10 items of
+// types of its road, bosses with the share 0.01 (one unit each) and only in
+// the last waves. One line a fault; none when it keeps them.
+std::vector<std::string> waveStringFaults(const MapFacts& facts, int road, int string, const std::string& text);
 
 // Checks the map; `grid` is its buildable-ground grid (the grid checks are
 // left out when it is empty).

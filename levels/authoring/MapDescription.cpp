@@ -137,6 +137,36 @@ std::optional<MapDescription> parseMapDescription(std::string_view text, std::st
             if (st.words.size() != 2 || !readInt(st.words[1], d.crowd) || d.crowd < 100 || d.crowd > 300)
                 return fail("\"crowd\" takes a number of units in a hundred of the usual, 100 to 300");
             sawCrowd = true;
+        } else if (key == "strength") {
+            MapDescription::Strength st1;
+            st1.line = st.line;
+            const bool from = st.words.size() == 5 && st.words[2] == "from" && st.words[3] == "wave";
+            if ((st.words.size() != 2 && !from) || !readInt(st.words[1], st1.percent) || st1.percent < 10 ||
+                st1.percent > 300 || (from && (!readInt(st.words[4], st1.fromWave) || st1.fromWave < 1)))
+                return fail("\"strength\" takes a percent of the usual hit points, 10 to 300, and optionally "
+                            "\"from wave W\"");
+            for (const MapDescription::Strength& o : d.strength)
+                if (o.fromWave == st1.fromWave)
+                    return fail("a second strength from wave " + std::to_string(st1.fromWave) + " (line " +
+                                std::to_string(o.line) + ")");
+            d.strength.push_back(st1);
+        } else if (key == "wave") {
+            MapDescription::HandWave w;
+            w.line = st.line;
+            if (!roadAt(1, w.road) || st.words.size() < 4 || !readInt(st.words[2], w.string) || w.string < 1)
+                return fail("\"wave\" takes a road, the place of its wave string (from 1) and the string");
+            for (std::size_t i = 3; i < st.words.size(); ++i) w.text += (i > 3 ? " " : "") + std::string(st.words[i]);
+            if (const MapDescription::HandWave* o = d.handWave(w.road, w.string))
+                return fail("road " + std::to_string(w.road) + "'s wave string " + std::to_string(w.string) +
+                            " is written twice (line " + std::to_string(o->line) + ")");
+            d.handWaves.push_back(std::move(w));
+        } else if (key == "heaviest") {
+            int t = 0;
+            if (st.words.size() != 2 || !readInt(st.words[1], t) || t < 1 || t > 24 || (t >= 16 && t <= 18))
+                return fail("\"heaviest\" takes a ground type (1 to 10, 19 to 24) or an air type (11 to 15)");
+            int& cap = t >= 11 && t <= 15 ? d.heaviestAir : d.heaviestGround;
+            if (cap != 0) return fail(std::string("a second heaviest ") + (t >= 11 && t <= 15 ? "air" : "ground") + " type");
+            cap = t;
         } else {
             return fail("unknown statement \"" + std::string(key) + "\"");
         }
@@ -146,6 +176,22 @@ std::optional<MapDescription> parseMapDescription(std::string_view text, std::st
         return std::nullopt;
     }
     return d;
+}
+
+int MapDescription::strengthIn(int wave) const {
+    int percent = 100, from = 0;
+    for (const Strength& s : strength)
+        if (s.fromWave <= wave && s.fromWave > from) {
+            percent = s.percent;
+            from = s.fromWave;
+        }
+    return percent;
+}
+
+const MapDescription::HandWave* MapDescription::handWave(int road, int string) const {
+    for (const HandWave& w : handWaves)
+        if (w.road == road && w.string == string) return &w;
+    return nullptr;
 }
 
 }  // namespace mapauthoring

@@ -31,8 +31,9 @@ MapContent spansOf(const MadeContent& made) {
     return c;
 }
 
-MapView viewWith(LevelTable& table, const MapFacts& facts, const MadeContent& made) {
+MapView viewWith(LevelTable& table, const MapFacts& facts, const MadeContent& made, const MapDescription* description) {
     MapView v = viewOf(table, facts);
+    v.description = description;
     v.lanes = made.lanes;
     v.waves = made.waves;
     for (std::size_t r = 0; r < 5; ++r)
@@ -42,8 +43,9 @@ MapView viewWith(LevelTable& table, const MapFacts& facts, const MadeContent& ma
 }
 
 // Pictures and checks of a map whose content is settled.
-void finish(MadeMap& out, LevelTable& table, const MapFacts& facts, int map, bool withGround) {
-    const MapView view = viewWith(table, facts, out.content);
+void finish(MadeMap& out, LevelTable& table, const MapFacts& facts, int map, bool withGround,
+            const MapDescription* description) {
+    const MapView view = viewWith(table, facts, out.content, description);
     if (withGround) {
         table.setLanes(spansOf(out.content));
         out.ground = groundart::drawBuildableGround(table);
@@ -51,6 +53,34 @@ void finish(MadeMap& out, LevelTable& table, const MapFacts& facts, int map, boo
         out.review = drawReview(view, out.ground, map);
     }
     out.report = checkMap(view, out.grid);
+}
+
+// What is wrong with the description's strength, hand-written strings and
+// heaviest types on this map; empty when nothing is.
+std::string leversFault(const MapFacts& facts, const MapDescription& d) {
+    const int roads = static_cast<int>(facts.roads.size());
+    auto at = [](int line) { return "line " + std::to_string(line) + ": "; };
+    for (const MapDescription::Strength& s : d.strength)
+        if (s.fromWave > facts.countWaves)
+            return at(s.line) + "the map has " + std::to_string(facts.countWaves) + " waves, none numbered " +
+                   std::to_string(s.fromWave);
+    for (const MapDescription::HandWave& w : d.handWaves) {
+        if (w.road >= roads) return at(w.line) + "road " + std::to_string(w.road) + " is not a road of this map";
+        const RoadFacts& rf = facts.roads[static_cast<std::size_t>(w.road)];
+        if (w.string > rf.strings)
+            return at(w.line) + "road " + std::to_string(w.road) + " carries " + std::to_string(rf.strings) +
+                   " wave strings, not " + std::to_string(w.string);
+        for (const GivenWave& g : facts.given)
+            if (g.road == w.road && g.string == w.string)
+                return at(w.line) + "road " + std::to_string(w.road) + "'s wave string " + std::to_string(w.string) +
+                       " is the design's own, \"" + std::string(g.text) + "\", and stays as it is";
+        if (w.string == rf.strings && !d.finale[static_cast<std::size_t>(w.road)].empty())
+            return at(w.line) + "road " + std::to_string(w.road) +
+                   "'s last wave string is written here: its bosses go in it, not in a finale";
+        const std::vector<std::string> faults = waveStringFaults(facts, w.road, w.string, w.text);
+        if (!faults.empty()) return at(w.line) + faults.front();
+    }
+    return {};
 }
 
 }  // namespace
@@ -75,6 +105,7 @@ MadeMap makeMap(const TableClass& cls, std::string_view text) {
         if (!d.centre[static_cast<std::size_t>(r)].empty()) return fail("road " + std::to_string(r) + " is not a road of this map");
     for (const ForcedEnd& e : d.ends)
         if (e.road >= roads) return fail("an end on road " + std::to_string(e.road) + ", which the map does not have");
+    if (const std::string why2 = leversFault(facts, d); !why2.empty()) return fail(why2);
 
     // Lanes, road by road; a lane the design makes equal to a lane of an
     // earlier road is copied from it.
@@ -123,7 +154,7 @@ MadeMap makeMap(const TableClass& cls, std::string_view text) {
         WrittenWaves written = writeWaves(facts, d, budget);
         if (!written.error.empty()) return fail(written.error);
         out.content.waves = written.waves;
-        const MapReport trial = checkMap(viewWith(*table, facts, out.content), {});
+        const MapReport trial = checkMap(viewWith(*table, facts, out.content, &d), {});
         const bool groundFull = trial.peaks.ground > kGroundSlots * 9 / 10;
         const bool airFull = trial.peaks.air > kAirSlots * 9 / 10;
         if (groundFull && budget.groundUnits > 16) {
@@ -136,7 +167,7 @@ MadeMap makeMap(const TableClass& cls, std::string_view text) {
     }
     out.budgetUsed = budget.groundUnits;
 
-    finish(out, *table, facts, cls.map, true);
+    finish(out, *table, facts, cls.map, true, &d);
     out.source = writeContentSource(facts, out.content, descriptionPath(cls.map));
     return out;
 }
@@ -151,7 +182,7 @@ MadeMap makeFromTable(const TableClass& cls) {
         for (int k = 0; k < 4; ++k) out.content.lanes[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = *lanes[static_cast<std::size_t>(k)];
     }
     for (std::size_t r = 0; r < table->arrayWaves.size() && r < 5; ++r) out.content.waves[r] = table->arrayWaves[r].WAVES;
-    finish(out, *table, facts, cls.map, cls.map >= 1);
+    finish(out, *table, facts, cls.map, cls.map >= 1, nullptr);
     return out;
 }
 

@@ -20,11 +20,7 @@ const levelrecord::UnitFactors& factors() {
 
 bool isBoss(int type) { return type >= 16 && type <= 18; }
 
-struct Entry {
-    int type = 0;
-    int interval = 0;
-    int count = 0;
-};
+using Entry = SpawnEntry;
 
 THE_WAVES roadOf(const RoadFacts& f) {
     THE_WAVES w;
@@ -36,11 +32,12 @@ THE_WAVES roadOf(const RoadFacts& f) {
     return w;
 }
 
-// The spawn entries wave string `j` of the road gives. A road's first
-// string expands with the road's start count and start interval as its
-// base count and interval, so a one-string road holding string j's base
-// values expands it exactly as the whole road would.
-std::vector<Entry> expandOne(const RoadFacts& f, int j, const std::string& text) {
+}  // namespace
+
+// A road's first string expands with the road's start count and start
+// interval as its base count and interval, so a one-string road holding
+// string j's base values expands it exactly as the whole road would.
+std::vector<SpawnEntry> expandString(const RoadFacts& f, int j, const std::string& text) {
     const THE_WAVES whole = roadOf(f);
     THE_WAVES road = whole;
     road.START_COUNT = static_cast<int>(levelrecord::baseCount(whole, j));
@@ -52,6 +49,8 @@ std::vector<Entry> expandOne(const RoadFacts& f, int j, const std::string& text)
     for (std::size_t k = 0; k < e.types.size() && e.types[k] > 0; ++k) out.push_back({e.types[k], e.intervals[k], e.counts[k]});
     return out;
 }
+
+namespace {
 
 int tierOf(int type) {
     for (std::size_t i = 0; i < kGroundLadder.size(); ++i)
@@ -85,6 +84,26 @@ std::string format(const std::vector<Item>& items) {
         if (it.hundredths > 0) s += "(" + shareText(it.hundredths) + ")";
     }
     return s;
+}
+
+// Shares for the items of a shape written without them, at `percent` of
+// the usual hit points: each item the part of them the expansion gives it
+// unshared (its raw count over the sum of all, slowed by its speed), in
+// steps of 0.05 from 0.1 up and of 0.01 below, never less than 0.01.
+// Bosses keep their share.
+void unsharedAt(std::vector<Item>& items, float T, int percent) {
+    const auto& f = factors();
+    double sum = 0.0;
+    for (const Item& it : items)
+        if (!isBoss(it.type)) sum += static_cast<double>(T) / f.coeff[static_cast<std::size_t>(it.type - 1)];
+    for (Item& it : items) {
+        if (isBoss(it.type)) continue;
+        const std::size_t t = static_cast<std::size_t>(it.type - 1);
+        const double raw = static_cast<double>(T) / f.coeff[t];
+        const double h = percent * raw / sum / (static_cast<double>(f.speed[t]) / 1.7);
+        it.hundredths = h >= 10.0 ? std::max(10, static_cast<int>(std::floor(h / 5.0 + 0.5)) * 5)
+                                  : std::max(1, static_cast<int>(std::floor(h + 0.5)));
+    }
 }
 
 // How far a ratio lies from 1, the same either way.
@@ -145,17 +164,43 @@ StringWeight weighEntries(const MapFacts& facts, const std::vector<Entry>& entri
     return w;
 }
 
+// The hit points of a string's units but its bosses, with the map's
+// health factors.
+double hitPointsOf(const MapFacts& facts, const std::vector<Entry>& entries) {
+    const auto& units = levelrecord::unitEnemyTable();
+    double hp = 0.0;
+    for (const Entry& e : entries) {
+        if (isBoss(e.type)) continue;
+        const std::size_t t = static_cast<std::size_t>(e.type - 1);
+        hp += e.count * static_cast<double>(units[t].HEALTH) * (t < facts.health.size() ? facts.health[t] : 1.0f);
+    }
+    return hp;
+}
+double hitPointsOf(const MapFacts& facts, const RoadFacts& road, int j, const std::string& text) {
+    return hitPointsOf(facts, expandString(road, j, text));
+}
+
 }  // namespace
 
 StringWeight weighString(const MapFacts& facts, int road, int stringIndex, const std::string& text) {
     if (road < 0 || static_cast<std::size_t>(road) >= facts.roads.size()) return {};
-    return weighEntries(facts, expandOne(facts.roads[static_cast<std::size_t>(road)], stringIndex, text));
+    return weighEntries(facts, expandString(facts.roads[static_cast<std::size_t>(road)], stringIndex, text));
 }
 
 WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description, const WaveBudget& budget) {
     WrittenWaves out;
     const int W = facts.countWaves;
     const auto& coeff = factors().coeff;
+
+    // The usual strings, made as if at full strength: a string made at
+    // another strength aims at that part of the usual one's hit points.
+    WrittenWaves usualWaves;
+    if (!description.strength.empty()) {
+        MapDescription full = description;
+        full.strength.clear();
+        usualWaves = writeWaves(facts, full, budget);
+        if (!usualWaves.error.empty()) return usualWaves;
+    }
 
     for (std::size_t r = 0; r < facts.roads.size() && r < out.waves.size(); ++r) {
         const RoadFacts& road = facts.roads[r];
@@ -164,9 +209,14 @@ WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description
         const int unitCap = air ? budget.airUnits : budget.groundUnits;
 
         std::vector<std::string>& strings = out.waves[r];
-        double hardest = 0.0;  // of the strings written so far
+        // Of the strings made so far, the hardest weighed at the usual
+        // strength (a string made at 50 percent weighs double).
+        double hardest = 0.0;
         int tier = -1;
         int lateCount = 0;
+        const int ladderSize = air ? static_cast<int>(kAirLadder.size()) : static_cast<int>(kGroundLadder.size());
+        const int cap = air ? description.heaviestAir : description.heaviestGround;
+        const int heaviest = cap > 0 ? tierOf(cap) : ladderSize - 1;
 
         for (int j = 0; j < road.strings; ++j) {
             // A string the design gives stands as given.
@@ -185,17 +235,29 @@ WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description
             const float T = levelrecord::baseCount(waves, j);
 
             // Bosses: the map's finale in its last wave, and on the ground
-            // one boss in every second string of the last quarter.
+            // one boss in every second string of the last quarter (a string
+            // written by hand holding its place in that count).
             std::vector<int> bosses;
             if (!air && finale) {
                 bosses = description.finale[r];
             } else if (!air && p >= 0.75 && spawned) {
                 if (lateCount++ % 2 == 1) bosses.push_back(facts.map >= 10 && p >= 0.9 ? 17 : 16);
             }
+            if (const MapDescription::HandWave* hand = description.handWave(static_cast<int>(r), j + 1)) {
+                strings.push_back(hand->text);
+                continue;
+            }
+
+            // The strength asked for: shares add up to it in place of one,
+            // and the unshared shapes get the shares that split it as the
+            // expansion would split a string without them.
+            const int percent = description.strengthIn(wave);
+            const bool scaled = percent != 100;
+            const double usual = scaled ? 100.0 / percent : 1.0;
+            const double aim = scaled ? percent / 100.0 * hitPointsOf(facts, road, j, usualWaves.waves[r][static_cast<std::size_t>(j)]) : 0.0;
 
             const std::vector<Shape>& shapes = j == 0 || p < 0.3 ? singleShapes() : p < 0.6 ? pairShapes() : mixShapes();
             const bool shared = &shapes == &mixShapes();
-            const int ladderSize = air ? static_cast<int>(kAirLadder.size()) : static_cast<int>(kGroundLadder.size());
             auto typeAt = [&](int i) { return air ? kAirLadder[static_cast<std::size_t>(i)] : kGroundLadder[static_cast<std::size_t>(i)]; };
 
             // A crowded map's ground waves want more units, so lighter types.
@@ -209,21 +271,22 @@ WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description
                 if (raw < (air ? 1.0 : 2.0) || raw > 60.0 * crowd) continue;
                 for (const Shape& shape : shapes) {
                     bool fits = true;
-                    for (const auto& [off, h] : shape.items) fits = fits && m + off >= 0 && m + off < ladderSize;
+                    for (const auto& [off, h] : shape.items) fits = fits && m + off >= 0 && m + off <= heaviest;
                     if (!fits) continue;
                     // Mixes try their shares at several strengths.
                     const int steps = shared ? 12 : 1;
                     for (int s = 0; s < steps; ++s) {
-                        const int scale = 50 + 10 * s;  // percent
+                        const int scale = (50 + 10 * s) * percent / 100;  // percent
                         std::vector<Item> items;
                         for (const auto& [off, h] : shape.items) {
                             int share = 0;
                             if (h > 0) share = std::max(5, (h * scale / 100 + 2) / 5 * 5);
                             items.push_back({typeAt(m + off), share});
                         }
+                        if (scaled && !shared) unsharedAt(items, T, percent);
                         for (int b : bosses) items.push_back({b, 1});
                         const std::string text = format(items);
-                        const std::vector<Entry> entries = expandOne(road, j, text);
+                        const std::vector<Entry> entries = expandString(road, j, text);
                         const StringWeight wt = weighEntries(facts, entries);
                         if (wt.units == 0) continue;
                         int biggest = 0;
@@ -235,16 +298,18 @@ WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description
                         // mix adding up to about one, heavier types as the
                         // road goes on, and no string twice in a row.
                         double cost = 2.0 * apart(static_cast<double>(wt.units - wt.bosses), wantUnits);
+                        const double difficulty = wt.difficulty * usual;
                         if (hardest > 0.0) {
-                            if (wt.difficulty < hardest) cost += 20.0 * (1.0 - wt.difficulty / hardest);
-                            if (wt.difficulty > 1.6 * hardest) cost += wt.difficulty / hardest - 1.6;
+                            if (difficulty < hardest) cost += 20.0 * (1.0 - difficulty / hardest);
+                            if (difficulty > 1.6 * hardest) cost += difficulty / hardest - 1.6;
                         }
                         if (shared) {
                             int sum = 0;
                             for (const Item& it : items)
                                 if (it.type < 16 || it.type > 18) sum += it.hundredths;
-                            cost += 2.0 * apart(sum / 100.0, 1.0);
+                            cost += 2.0 * apart(sum / 100.0, percent / 100.0);
                         }
+                        if (scaled) cost += 10.0 * apart(hitPointsOf(facts, entries), aim);
                         if (wt.units > unitCap) cost += 100.0 + wt.units;
                         if (biggest > (air ? 8 : 40 * crowd)) cost += 50.0 + biggest;
                         if (wt.heaviestTier < tier) cost += 5.0 * (tier - wt.heaviestTier);
@@ -258,11 +323,12 @@ WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description
             }
             if (best.empty()) {
                 out.error = "road " + std::to_string(r) + ", wave string " + std::to_string(j + 1) +
-                            ": no unit type suits a count of " + std::to_string(static_cast<int>(T));
+                            ": no unit type" + (cap > 0 ? " up to the heaviest, " + std::to_string(cap) + "," : std::string()) +
+                            " suits a count of " + std::to_string(static_cast<int>(T));
                 return out;
             }
             const StringWeight chosen = weighString(facts, static_cast<int>(r), j, best);
-            hardest = std::max(hardest, chosen.difficulty);
+            hardest = std::max(hardest, chosen.difficulty * usual);
             tier = std::max(tier, chosen.heaviestTier);
             strings.push_back(best);
         }

@@ -25,7 +25,22 @@ struct WrittenWaves {
     std::string error;
 };
 
+// The strings the description leaves to the map maker are written at the
+// strength it asks for each wave ("strength"), with no type heavier than
+// its caps ("heaviest"); the strings it writes by hand ("wave") and those
+// the design gives stand as written.
 WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description, const WaveBudget& budget);
+
+// One spawn-list entry: a unit type, the ticks between its spawns and how
+// many it spawns.
+struct SpawnEntry {
+    int type = 0;
+    int interval = 0;
+    int count = 0;
+};
+// The entries wave string `stringIndex` (from 0) of `road` gives, as the
+// game's expansion of the whole road gives them; none for a malformed one.
+std::vector<SpawnEntry> expandString(const RoadFacts& road, int stringIndex, const std::string& text);
 
 // A wave string's difficulty without its bosses: the hit points of its
 // units times the map's health factor of their type, weighed by how fast

@@ -4,7 +4,9 @@
 
 #include <chrono>
 
+#include "platform/ads.h"
 #include "platform/backend.h"
+#include "platform/gameservices.h"
 #include "platform/realtime.h"
 
 namespace eng::desktop {
@@ -13,9 +15,10 @@ WindowDrawing::WindowDrawing(Runtime& rt, std::shared_ptr<Window> window, const 
     : Drawing(rt), window_(std::move(window)), renderer_(*window_, rt.log(), fontPath) {}
 
 void WindowDrawing::present(const RenderFrame& frame) {
-    renderer_.draw(frame);
-    renderer_.show();
     last_ = frame;
+    if (screens_) screens_->addTo(last_);
+    renderer_.draw(last_);
+    renderer_.show();
     ++presented_;
 }
 
@@ -60,8 +63,13 @@ DesktopBackend* DesktopBackend::install(Runtime& rt, const DesktopOptions& optio
     std::uint64_t seed = options.seed;
     if (seed == 0)
         seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) | 1u;
-    // No advertising network on the desktop: the client says adverts are not supported.
-    installLocalServices(rt, {options.dataDir, seed, false});
+    // No advertising network on the desktop: the client plays the game's own cards.
+    installLocalServices(rt, {options.dataDir, seed, true});
+    auto& screens = rt.setService(std::make_unique<ServiceScreens>(rt));
+    rt.service<Ads>().setPresenter(&screens);
+    rt.service<Ads>().startWithoutNetwork();
+    rt.service<GameServices>().setPresenter(&screens);
+    static_cast<WindowDrawing&>(drawing).setScreens(&screens);
     auto& backend = rt.setService(std::make_unique<DesktopBackend>(rt, window));
     backend.syncScreenSize();
     return &backend;
@@ -79,7 +87,9 @@ void DesktopBackend::syncScreenSize() {
 }
 
 void DesktopBackend::pumpEvents() {
-    window_->pumpEvents(input());
+    // While a service's screen is open the scene hears nothing.
+    ServiceScreens* screens = rt_.findService<ServiceScreens>();
+    window_->pumpEvents(screens && screens->holdsInput() ? screens->input() : input());
     syncScreenSize();
     while (auto pause = window_->takePauseChange()) rt_.applicationPause(*pause);
     if (window_->closeRequested()) rt_.quit();

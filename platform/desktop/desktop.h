@@ -13,7 +13,10 @@
 // It installs every service the headless backend does (backend.h), with the
 // window's own input feed, drawing, sound, application (screen size, opening
 // web addresses in the browser) and screen capture, and the same local
-// stores in the data folder. The game's screen is the window's letterboxed
+// stores in the data folder. The advertising client has no network: it
+// plays a card of the game's own instead (service_screens.h), which with the
+// services' leaderboard, achievements and cloud notices is drawn over the
+// scene, and holds the game's input while a screen is open. The game's screen is the window's letterboxed
 // 4:3 area (letterbox.h); its size follows the window.
 //
 // Frames run on the real clock at the game's target frame rate (60 unless
@@ -30,6 +33,7 @@
 #include "platform/application.h"
 #include "platform/capture.h"
 #include "platform/desktop/renderer.h"
+#include "platform/desktop/service_screens.h"
 #include "platform/desktop/sound_device.h"
 #include "platform/desktop/window.h"
 #include "platform/drawing.h"
@@ -55,9 +59,12 @@ public:
     // The last frame presented, kept for screen captures.
     const RenderFrame& lastFrame() const { return last_; }
     std::int64_t framesPresented() const { return presented_; }
+    // Drawn over each frame (not owned).
+    void setScreens(const ServiceScreens* screens) { screens_ = screens; }
 
 private:
     std::shared_ptr<Window> window_;
+    const ServiceScreens* screens_ = nullptr;
     FrameRenderer renderer_;
     RenderFrame last_;
     std::int64_t presented_ = 0;
@@ -100,6 +107,7 @@ public:
     WindowDrawing& drawing() const;
     SoundDevice& sound() const;
     Input& input() const { return rt_.service<Input>(); }
+    ServiceScreens& screens() const { return rt_.service<ServiceScreens>(); }
 
     // Feeds the window's waiting events to the game and keeps the screen
     // size in step with the window; applies a minimise or restore as an

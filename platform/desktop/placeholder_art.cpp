@@ -94,7 +94,7 @@ Color32 buttonColor(const std::string& n) {
     if (has(n, "music") || has(n, "sound")) return rgb(60, 150, 110);
     if (has(n, "cloud")) return rgb(60, 140, 210);
     if (has(n, "leaderboard") || has(n, "achievement")) return rgb(130, 80, 190);
-    if (has(n, "www") || has(n, "qx")) return rgb(30, 140, 150);
+    if (has(n, "www") || has(n, "qx") || has(n, "web") || has(n, "games")) return rgb(30, 140, 150);
     if (has(n, "quality")) return rgb(70, 100, 190);
     return rgb(50, 100, 180);
 }
@@ -484,14 +484,31 @@ void paintLock(Canvas& cv, bool plateBehind) {
 }
 
 void paintLevelIcon(Canvas& cv) {
+    // A gold frame, clear inside: the map's own picture lies behind it.
     const float W = cv.W(), H = cv.H(), S = cv.S();
-    cv.roundRect({0, 0}, {W, H}, S * 0.08f, rgb(200, 160, 60));
-    cv.roundRect({S * 0.05f, S * 0.05f}, {W - S * 0.05f, H - S * 0.05f}, S * 0.05f, rgb(70, 140, 60));
-    // A road winding across the little map.
-    const float r = S * 0.06f;
-    const P pts[] = {{0.05f, 0.3f}, {0.3f, 0.3f}, {0.4f, 0.7f}, {0.65f, 0.7f}, {0.72f, 0.3f}, {0.95f, 0.35f}};
-    for (int i = 0; i + 1 < 6; ++i)
-        cv.capsule({W * pts[i].x, H * pts[i].y}, {W * pts[i + 1].x, H * pts[i + 1].y}, r, rgb(205, 185, 130));
+    const float rim = std::max(2.0f, S * 0.05f);
+    cv.fillAll([&](float u, float v) {
+        const float x = u * W, y = v * H;
+        const bool edge = x < rim || y < rim || x > W - rim || y > H - rim;
+        const bool inner = x < rim * 1.6f || y < rim * 1.6f || x > W - rim * 1.6f || y > H - rim * 1.6f;
+        return edge ? rgb(215, 175, 70) : inner ? rgb(90, 64, 20) : rgb(0, 0, 0, 0);
+    });
+}
+
+void paintAwardIcon(Canvas& cv, int variant) {
+    const float W = cv.W(), H = cv.H(), S = cv.S();
+    const P mid{W * 0.5f, H * 0.5f};
+    if (variant == 0) {
+        // A heart: two lobes over a point.
+        const Color32 red = rgb(230, 60, 70);
+        cv.circle({mid.x - S * 0.2f, mid.y + S * 0.12f}, S * 0.24f, red);
+        cv.circle({mid.x + S * 0.2f, mid.y + S * 0.12f}, S * 0.24f, red);
+        cv.polygon({{mid.x - S * 0.43f, mid.y + S * 0.05f}, {mid.x + S * 0.43f, mid.y + S * 0.05f},
+                    {mid.x, mid.y - S * 0.45f}},
+                   red);
+        return;
+    }
+    cv.star(mid, S * 0.48f, S * 0.2f, 5, 0.0f, rgb(255, 205, 60));
 }
 
 }  // namespace
@@ -762,6 +779,18 @@ ArtStyle classify(std::string_view collectionName, std::string_view spriteName) 
         st.fill = st.variant ? rgb(30, 40, 60, 230) : rgb(220, 180, 60);
         return st;
     }
+    // The level select's marks under each card.
+    if (n == "award_health" || n == "award_score") {
+        st.kind = ArtKind::AwardIcon;
+        st.variant = n == "award_score" ? 1 : 0;
+        return st;
+    }
+    if (n == "award_easy" || n == "award_medium" || n == "award_hard") {
+        st.kind = ArtKind::Button;
+        st.fill = buttonColor(n);
+        st.label = buttonWord(n.substr(6));
+        return st;
+    }
     if (has(n, "map_border") || has(n, "level_icon") || has(n, "map_icon")) {
         st.kind = ArtKind::LevelIcon;
         return st;
@@ -900,6 +929,9 @@ Image paint(const ArtStyle& st, int width, int height) {
             break;
         case ArtKind::LevelIcon:
             paintLevelIcon(cv);
+            break;
+        case ArtKind::AwardIcon:
+            paintAwardIcon(cv, st.variant);
             break;
         case ArtKind::Ground:
             cv.fillAll([&](float u, float v) {

@@ -34,7 +34,8 @@ enum class ArtKind : std::uint8_t {
     Bar,           // a thin plain bar (health bars, the HUD's top and bottom strips)
     Progress,      // an upgrade progress bar, or its border
     Ring,          // the menu's turning ring
-    LevelIcon,     // a level-select map picture
+    LevelIcon,     // a level-select card's frame, open in the middle for the map's picture
+    AwardIcon,     // a level-select mark: a heart (health left) or a star (best score)
     Ground,        // the map's ground
     GridOverlay,   // the buildable-ground grid shown while building
     Plane,         // air units

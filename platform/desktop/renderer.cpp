@@ -952,6 +952,7 @@ void FrameRenderer::drawAll(const RenderFrame& frame, float vw, float vh, SDL_Su
     for (const CameraPass& pass : frame.cameras) drawPass(frame, pass, batch, vw, vh);
     drawScreenPrimitives(frame, batch, vw, vh);
     drawGui(frame, batch, vw, vh);
+    for (const CameraPass& pass : frame.overlays) drawPass(frame, pass, batch, vw, vh);
     batch.flush();
 }
 

@@ -6,10 +6,11 @@
 // were taken with the runner built from the game before that work; a change
 // of the game's rules changes them too, and then they are taken again.
 //
-// Map 1's defence (machine guns and rockets, won on Easy) and map 18's on
-// Hard (lightning and mortars too, the battle lost at wave 11); the longest
-// battle, map 9 on Easy, is held by whole_battle_bench, too long for every
-// test run under the sanitizers.
+// Map 1's Easy defence (machine guns and rockets, won) and map 18's Hard
+// defence on Hard (lightning and mortars too, the battle lost at wave 11),
+// each difficulty played with its own defence as the report plays it; the
+// longest battle, map 9 on Easy, is held by whole_battle_bench, too long
+// for every test run under the sanitizers.
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Battles, RecordedBattle,
 TEST_P(RecordedBattle, EndsInTheStateRecordedBeforeTheSpeedWork) {
     const Recorded& r = GetParam();
     const std::string defence =
-        content::battle::defencePath(std::string(TD_SOURCE_DIR) + "/content/battle/defences", r.map);
+        content::battle::defencePath(std::string(TD_SOURCE_DIR) + "/content/battle/defences", r.map, r.difficulty);
     // The runner's own command line, so the test plays what it plays.
     const content::battle::RunnerArgs args = content::battle::parseRunnerArgs(
         {"--map", std::to_string(r.map), "--difficulty", r.difficulty, "--build-script", defence});

@@ -381,7 +381,7 @@ TEST_F(SavedBattleTest, ADamagedTowerRecordIsSkippedWhole) {
 // save onward: the same waves, the same end, the same final state.
 TEST_F(SavedBattleTest, AContinuedBattleRunsOnExactlyAsTheUninterruptedOne) {
     const auto defence =
-        content::battle::loadBuildScript(std::string(TD_SOURCE_DIR) + "/content/battle/defences/map1.txt");
+        content::battle::loadBuildScript(std::string(TD_SOURCE_DIR) + "/content/battle/defences/map1-easy.txt");
     ASSERT_TRUE(defence.script) << defence.error;
     struct Case {
         int tick;

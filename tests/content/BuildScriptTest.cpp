@@ -22,7 +22,7 @@ using content::battle::runBattle;
 
 namespace {
 
-std::string defencePath() { return std::string(TD_SOURCE_DIR) + "/content/battle/defences/map1.txt"; }
+std::string defencePath() { return std::string(TD_SOURCE_DIR) + "/content/battle/defences/map1-easy.txt"; }
 
 bool contains(const std::vector<std::string>& lines, const std::string& fragment) {
     for (const std::string& l : lines)

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,8 @@
 #include "content/levels/LevelAssets.h"
 #include "levels/LevelTables.h"
 #include "levels/authoring/MapCheck.h"
+#include "levels/authoring/MapDescription.h"
+#include "levels/authoring/MapMaker.h"
 
 namespace {
 
@@ -72,6 +77,18 @@ const TableClass& classOf(int map) {
     for (const TableClass& c : tableClasses())
         if (c.map == map) return c;
     throw std::runtime_error("no class for map " + std::to_string(map));
+}
+
+// The description a map's roads and waves are made from (map 13's for the
+// table no battle loads, which holds map 13's content); none for map 1.
+std::optional<mapauthoring::MapDescription> descriptionOf(int map) {
+    if (map == 1) return std::nullopt;
+    std::ifstream in(std::string(TD_SOURCE_DIR) + "/" + mapauthoring::descriptionPath(map == 0 ? 13 : map));
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string error;
+    auto d = mapauthoring::parseMapDescription(text, error);
+    EXPECT_TRUE(d.has_value()) << "map " << map << ": " << error;
+    return d;
 }
 
 std::string allFaults(const mapauthoring::MapReport& r) {
@@ -151,13 +168,15 @@ TEST_P(EveryMap, HoldsItsDesignFigures) {
 // Every rule every map keeps and every count its design gives: roads, wave
 // strings per road, active waves, points per lane, equal lanes in arrays of
 // their own, lanes entering from off the map side by side and ending where
-// they should, bosses, waves that grow, slot lists that never overflow with
-// every wave called early, and buildable ground off the roads with room to
-// build.
+// they should, bosses, waves that grow (at the strength the description
+// asks for each), slot lists that never overflow with every wave called
+// early, and buildable ground off the roads with room to build.
 TEST_P(EveryMap, KeepsEveryRuleAndCount) {
     const TableClass& cls = classOf(GetParam());
     const auto table = cls.make();
-    const mapauthoring::MapView view = mapauthoring::viewOf(*table, cls.facts());
+    const std::optional<mapauthoring::MapDescription> description = descriptionOf(cls.map);
+    mapauthoring::MapView view = mapauthoring::viewOf(*table, cls.facts());
+    view.description = description ? &*description : nullptr;
     const mapauthoring::MapReport report = mapauthoring::checkMap(view, levelassets::levelGrid(cls.map));
     EXPECT_TRUE(report.ok()) << "map " << cls.map << allFaults(report);
     EXPECT_LE(report.peaks.ground, 300);
@@ -329,7 +348,10 @@ TEST_F(LevelRecordTest, TheUnusedTableIsNeverLoaded) {
     EXPECT_TRUE(alone->constants().Achievement_ID_EASY.empty());
     EXPECT_TRUE(alone->constants().Leaderboards_ID_HARD.empty());
     // It keeps the rules all the same (it has no ground to build on).
-    const mapauthoring::MapReport report = mapauthoring::checkMap(mapauthoring::viewOf(*alone, spare.facts()), {});
+    const std::optional<mapauthoring::MapDescription> description = descriptionOf(0);
+    mapauthoring::MapView view = mapauthoring::viewOf(*alone, spare.facts());
+    view.description = description ? &*description : nullptr;
+    const mapauthoring::MapReport report = mapauthoring::checkMap(view, {});
     EXPECT_TRUE(report.ok()) << allFaults(report);
 
     LevelTable& map20 = addLevelTable(engine, 20);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "battle/LevelRecordTypes.h"
+#include "battle/UnitEnemyTable.h"
+#include "battle/WaveExpansion.h"
 #include "content/levels/LevelAssets.h"
 #include "levels/LevelTables.h"
 #include "levels/authoring/LaneMaker.h"
@@ -135,6 +138,41 @@ TEST(MapDescription, ReadsStatementsAndContinuationLines) {
     EXPECT_EQ(mapauthoring::parseMapDescription("map 3\n", error)->crowd, 100);
 }
 
+// The map author's levers: strength from a wave on, piecewise; wave strings
+// written by hand, taken as written but for runs of blanks, continued on
+// the next line too; the heaviest types, ground and air apart.
+TEST(MapDescription, ReadsTheStrengthWaveAndHeaviestStatements) {
+    std::string error;
+    const auto d = mapauthoring::parseMapDescription(
+        "map 9\n"
+        "strength 80 from wave 12\n"
+        "strength 120\n"
+        "strength 60 from wave 20   # the long end\n"
+        "wave 2 8 5(0.2),   4(0.2)\n"
+        "wave 0 3 12,\n"
+        "  13\n"
+        "heaviest 21\n"
+        "heaviest 14\n",
+        error);
+    ASSERT_TRUE(d.has_value()) << error;
+    EXPECT_EQ(d->strengthIn(1), 120);
+    EXPECT_EQ(d->strengthIn(11), 120);
+    EXPECT_EQ(d->strengthIn(12), 80);
+    EXPECT_EQ(d->strengthIn(19), 80);
+    EXPECT_EQ(d->strengthIn(35), 60);
+    ASSERT_NE(d->handWave(2, 8), nullptr);
+    EXPECT_EQ(d->handWave(2, 8)->text, "5(0.2), 4(0.2)");
+    EXPECT_EQ(d->handWave(2, 8)->line, 5);
+    ASSERT_NE(d->handWave(0, 3), nullptr);
+    EXPECT_EQ(d->handWave(0, 3)->text, "12, 13");
+    EXPECT_EQ(d->handWave(1, 8), nullptr);
+    EXPECT_EQ(d->heaviestGround, 21);
+    EXPECT_EQ(d->heaviestAir, 14);
+    const auto plain = mapauthoring::parseMapDescription("map 9\n", error);
+    EXPECT_EQ(plain->strengthIn(30), 100);
+    EXPECT_EQ(plain->heaviestGround, 0);
+}
+
 TEST(MapDescription, RefusesWhatItCannotReadWithTheLine) {
     const struct {
         const char* text;
@@ -160,6 +198,21 @@ TEST(MapDescription, RefusesWhatItCannotReadWithTheLine) {
         {"map 3\nbridge 1 2\n", "unknown statement \"bridge\""},
         {"map 3\nroad 1 99999999999,0 5,5\n", "whole numbers"},
         {"map 3\nroad 1 1500000000,0 5,5\n", "-4000 to 4000"},
+        {"map 3\nstrength 9\n", "10 to 300"},
+        {"map 3\nstrength 301 from wave 2\n", "10 to 300"},
+        {"map 3\nstrength 50 from wave 0\n", "optionally \"from wave W\""},
+        {"map 3\nstrength 50 from 4\n", "optionally \"from wave W\""},
+        {"map 3\nstrength 50 from wave 4 on\n", "optionally \"from wave W\""},
+        {"map 3\nstrength 50 from wave 4\nstrength 60 from wave 4\n", "line 3: a second strength from wave 4 (line 2)"},
+        {"map 3\nstrength 50\nstrength 60 from wave 1\n", "a second strength from wave 1"},
+        {"map 3\nwave 1 3\n", "\"wave\" takes a road, the place of its wave string"},
+        {"map 3\nwave 5 3 1\n", "\"wave\" takes a road"},
+        {"map 3\nwave 1 0 1\n", "\"wave\" takes a road"},
+        {"map 3\nwave 1 3 5\nwave 1 3 6\n", "line 3: road 1's wave string 3 is written twice (line 2)"},
+        {"map 3\nheaviest 17\n", "\"heaviest\" takes a ground type"},
+        {"map 3\nheaviest 25\n", "\"heaviest\" takes a ground type"},
+        {"map 3\nheaviest 6\nheaviest 21\n", "a second heaviest ground type"},
+        {"map 3\nheaviest 12\nheaviest 13\n", "a second heaviest air type"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -198,6 +251,139 @@ TEST(WaveWriter, ACrowdedMapBringsMoreUnitsOfLighterTypes) {
     EXPECT_GT(lighter, static_cast<int>(strings) / 2);
     // Its last string still ends with the finale's bosses.
     EXPECT_NE(crowded.waves[1].back().find("18(0.01), 17(0.01)"), std::string::npos) << crowded.waves[1].back();
+}
+
+// Made at a strength, the strings from that wave on carry about that part
+// of the hit points of the usual ones, their bosses still one unit of
+// share 0.01 each; the strings before it, the given ones and the air road's
+// own count stay as they were; above 100 the waves grow the same way.
+TEST(WaveWriter, AStrengthScalesTheHitPointsFromItsWaveOn) {
+    const TableClass& cls = classOf(9);
+    const std::string text = readText(sourceDir() / mapauthoring::descriptionPath(9));
+    const mapauthoring::MadeMap usual = mapauthoring::makeMap(cls, text);
+    ASSERT_TRUE(usual.error.empty()) << usual.error;
+    // "strength 100" is no change.
+    EXPECT_EQ(mapauthoring::makeMap(cls, text + "strength 100 from wave 3\n").source, usual.source);
+
+    const MapFacts& facts = cls.facts();
+    auto hitPoints = [&](int road, std::size_t j, const std::string& s) {
+        double hp = 0.0;
+        for (const mapauthoring::SpawnEntry& e : mapauthoring::expandString(facts.roads[static_cast<std::size_t>(road)], static_cast<int>(j), s))
+            if (e.type < 16 || e.type > 18)
+                hp += e.count * levelrecord::unitEnemyTable()[static_cast<std::size_t>(e.type - 1)].HEALTH *
+                      facts.health[static_cast<std::size_t>(e.type - 1)];
+        return hp;
+    };
+    for (const int percent : {60, 150}) {
+        SCOPED_TRACE(percent);
+        const mapauthoring::MadeMap made =
+            mapauthoring::makeMap(cls, text + "strength " + std::to_string(percent) + " from wave 12\n");
+        ASSERT_TRUE(made.error.empty()) << made.error;
+        ASSERT_TRUE(made.report.ok()) << made.report.faults.front();
+        double before = 0.0, after = 0.0;
+        for (int r = 0; r < 3; ++r) {
+            const auto& active = facts.roads[static_cast<std::size_t>(r)].activeWaves;
+            for (std::size_t j = 0; j < active.size(); ++j) {
+                const std::string& was = usual.content.waves[static_cast<std::size_t>(r)][j];
+                const std::string& now = made.content.waves[static_cast<std::size_t>(r)][j];
+                if (active[j] < 12) {
+                    EXPECT_EQ(now, was) << "road " << r << " wave " << active[j];
+                    continue;
+                }
+                if (r == 0) continue;  // a handful of aircraft, rounded up to whole units
+                const double ratio = hitPoints(r, j, now) / hitPoints(r, j, was);
+                EXPECT_GT(ratio, percent / 100.0 * 0.75) << now << " against " << was;
+                EXPECT_LT(ratio, percent / 100.0 * 1.3) << now << " against " << was;
+                before += hitPoints(r, j, was);
+                after += hitPoints(r, j, now);
+            }
+        }
+        EXPECT_NEAR(after / before, percent / 100.0, percent / 100.0 * 0.1);
+    }
+}
+
+// A string written by hand stands where it is written, however light, and
+// the strings around it are made as before; a road's last string written so
+// brings its own bosses.
+TEST(WaveWriter, AStringWrittenByHandStandsAsWritten) {
+    const TableClass& cls = classOf(9);
+    const std::string text = readText(sourceDir() / mapauthoring::descriptionPath(9));
+    const mapauthoring::MadeMap usual = mapauthoring::makeMap(cls, text);
+    const mapauthoring::MadeMap made = mapauthoring::makeMap(cls, text + "wave 2 8 5(0.2),  4(0.2)\nwave 0 4   13,12\n");
+    ASSERT_TRUE(made.error.empty()) << made.error;
+    ASSERT_TRUE(made.report.ok()) << made.report.faults.front();
+    for (int r = 0; r < 3; ++r)
+        for (std::size_t j = 0; j < made.content.waves[static_cast<std::size_t>(r)].size(); ++j) {
+            const std::string& now = made.content.waves[static_cast<std::size_t>(r)][j];
+            if (r == 2 && j == 7) EXPECT_EQ(now, "5(0.2), 4(0.2)");
+            else if (r == 0 && j == 3) EXPECT_EQ(now, "13,12");
+            else EXPECT_EQ(now, usual.content.waves[static_cast<std::size_t>(r)][j]) << "road " << r << " string " << j + 1;
+        }
+    std::string without = text;
+    without.erase(without.find("finale 1 18 17"), std::string("finale 1 18 17").size());
+    const mapauthoring::MadeMap last = mapauthoring::makeMap(cls, without + "wave 1 20 10(0.6), 17(0.01)\n");
+    ASSERT_TRUE(last.error.empty()) << last.error;
+    EXPECT_TRUE(last.report.ok()) << last.report.faults.front();
+    EXPECT_EQ(last.content.waves[1].back(), "10(0.6), 17(0.01)");
+}
+
+// No made string brings a type heavier than the map's caps; a cap no type
+// can keep to says so.
+TEST(WaveWriter, TheHeaviestTypesCapTheMadeStrings) {
+    const TableClass& cls = classOf(9);
+    const std::string text = readText(sourceDir() / mapauthoring::descriptionPath(9));
+    const mapauthoring::MadeMap made = mapauthoring::makeMap(cls, text + "heaviest 7\nheaviest 13\n");
+    ASSERT_TRUE(made.error.empty()) << made.error;
+    ASSERT_TRUE(made.report.ok()) << made.report.faults.front();
+    const auto& ladder = mapauthoring::kGroundLadder;
+    const auto tier = [&](int type) { return std::find(ladder.begin(), ladder.end(), type) - ladder.begin(); };
+    int capped = 0;
+    for (int r = 0; r < 3; ++r)
+        for (std::size_t j = 0; j < made.content.waves[static_cast<std::size_t>(r)].size(); ++j) {
+            const std::string& s = made.content.waves[static_cast<std::size_t>(r)][j];
+            if (r == 1 && j == 0) continue;  // the design's own
+            for (const levelrecord::WaveItem& it : levelrecord::parseWaveString(s).items) {
+                if (it.type >= 16 && it.type <= 18) continue;
+                if (r == 0) EXPECT_LE(it.type, 13) << s;
+                else EXPECT_LE(tier(it.type), tier(7)) << s;
+                capped += it.type == 7 ? 1 : 0;
+            }
+        }
+    EXPECT_GT(capped, 0);
+    const mapauthoring::MadeMap none = mapauthoring::makeMap(cls, text + "heaviest 1\n");
+    EXPECT_NE(none.error.find("no unit type up to the heaviest, 1, suits a count of"), std::string::npos) << none.error;
+}
+
+// A lever that does not fit the map is refused with its line: a string the
+// design gives, one the road does not have, one that breaks a rule of wave
+// strings, a finale beside a hand-written last string, a strength past the
+// last wave.
+TEST(MapMaker, RefusesALeverThatDoesNotFitItsMap) {
+    const std::string map9 = readText(sourceDir() / mapauthoring::descriptionPath(9));
+    const int line = static_cast<int>(std::count(map9.begin(), map9.end(), '\n')) + 1;
+    const std::string at = "line " + std::to_string(line) + ": ";
+    const struct {
+        const char* statement;
+        std::string says;
+    } cases[] = {
+        {"wave 1 1 1,2", at + "road 1's wave string 1 is the design's own, \"1,2,1,2,1,2,1,2\", and stays as it is"},
+        {"wave 1 21 5", at + "road 1 carries 20 wave strings, not 21"},
+        {"wave 3 1 5", at + "road 3 is not a road of this map"},
+        {"wave 1 5 11", at + "road 1, wave string 5 \"11\": type 11 is not a ground type"},
+        {"wave 0 2 4", "type 4 is not an air type"},
+        {"wave 2 8 5, 16(0.01)", "a boss before the last waves"},
+        {"wave 2 18 5, 16", "a boss without the share 0.01"},
+        {"wave 2 1 1,1,1,1,1,1,1,1,1,1,1", "holds 11 items, not 1 to 10"},
+        {"wave 2 8 5(0,5)", "is not a type with an optional (share)"},
+        {"wave 2 8 five", "not a unit type"},
+        {"wave 1 20 10(0.6), 17(0.01)", at + "road 1's last wave string is written here: its bosses go in it, not in a finale"},
+        {"strength 50 from wave 36", at + "the map has 35 waves, none numbered 36"},
+    };
+    for (const auto& c : cases) {
+        const mapauthoring::MadeMap made = mapauthoring::makeMap(classOf(9), map9 + c.statement + "\n");
+        EXPECT_NE(made.error.find(c.says), std::string::npos) << c.statement << " -> " << made.error;
+        EXPECT_TRUE(made.source.empty());
+    }
 }
 
 // A description that does not fit its map's design is refused, not half made.

@@ -183,6 +183,88 @@ TEST(GameServices, ScoresAchievementsAndScreensNeedASignedInPlayer) {
               (std::vector<eng::GsScreen>{{"leaderboard", "board-1"}, {"achievements", ""}}));
 }
 
+// What a backend with a screen is handed.
+struct RecordingPresenter : eng::GsPresenter {
+    std::vector<eng::GsLeaderboardView> boards;
+    std::vector<eng::GsAchievementsView> achievements;
+    std::vector<std::string> notices;
+    void presentLeaderboard(const eng::GsLeaderboardView& v) override { boards.push_back(v); }
+    void presentAchievements(const eng::GsAchievementsView& v) override { achievements.push_back(v); }
+    void presentSavedGameOutcome(const eng::GsSavedGameOutcome& o) override { notices.push_back(eng::noticeText(o)); }
+};
+
+TEST(GameServices, AScreenShowsTheStoresScoresAndEveryDescribedAchievementByName) {
+    eng::Log log;
+    eng::GameServices gs(log, {});
+    RecordingPresenter screen;
+    gs.setPresenter(&screen);
+    gs.describeLeaderboard("board-1", "Level 1 Easy");
+    gs.describeAchievement("ach-1", "First", "win the first level");
+    gs.describeAchievement("ach-2", "Second", "win the second level");
+    gs.describeAchievement("ach-1", "First!", "win level one");  // described again: renamed
+    gs.showLeaderboard("board-1");
+    EXPECT_TRUE(screen.boards.empty()) << "signed out: no screen";
+
+    signedIn(gs);
+    gs.showLeaderboard("board-1");
+    ASSERT_EQ(screen.boards.size(), 1u);
+    EXPECT_EQ(screen.boards[0].title, "Level 1 Easy");
+    EXPECT_TRUE(screen.boards[0].rows.empty());
+    EXPECT_EQ(screen.boards[0].playerPlace, 0);
+
+    gs.reportScore("board-1", 1234);
+    gs.reportProgress("ach-2", 100.0);
+    gs.reportProgress("ach-1", 40.0);
+    gs.reportProgress("ach-other", 100.0);  // never described: listed by its id
+    gs.beginFrame();
+    gs.showLeaderboard("board-1");
+    gs.showLeaderboard("board-2");
+    gs.showAchievements();
+    ASSERT_EQ(screen.boards.size(), 3u);
+    const eng::GsLeaderboardView& b = screen.boards[1];
+    ASSERT_EQ(b.rows.size(), 1u);
+    EXPECT_EQ(b.rows[0].score, 1234);
+    EXPECT_TRUE(b.rows[0].isLocalPlayer);
+    EXPECT_EQ(b.playerPlace, 1);
+    EXPECT_EQ(b.players, 1);
+    EXPECT_EQ(screen.boards[2].title, "board-2");
+    ASSERT_EQ(screen.achievements.size(), 1u);
+    const auto& rows = screen.achievements[0].rows;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].title, "First!");
+    EXPECT_EQ(rows[0].description, "win level one");
+    EXPECT_FALSE(rows[0].unlocked) << "40 % is not unlocked";
+    EXPECT_TRUE(rows[1].unlocked);
+    EXPECT_EQ(rows[2].title, "ach-other");
+    EXPECT_EQ(screen.achievements[0].unlocked, 2);
+    // Headless or not, what was asked is recorded as before.
+    EXPECT_EQ(gs.screensShown().size(), 4u);
+}
+
+TEST(GameServices, EverySavedGameOutcomeIsToldInWords) {
+    eng::Log log;
+    eng::GameServices gs(log, {});
+    RecordingPresenter screen;
+    gs.setPresenter(&screen);
+    signedIn(gs);
+    EXPECT_EQ(loadCloud(gs).readStatus, GsStatus::Success);  // nothing saved yet
+    EXPECT_EQ(saveCloud(gs, "data", {}), GsStatus::Success);
+    EXPECT_EQ(loadCloud(gs).data, "data");
+    gs.scriptFailure(eng::GsCall::Commit);
+    EXPECT_EQ(saveCloud(gs, "more", {}), GsStatus::Failed);
+    gs.scriptFailure(eng::GsCall::Open, GsStatus::NotSignedIn);
+    EXPECT_EQ(loadCloud(gs).openStatus, GsStatus::NotSignedIn);
+    EXPECT_EQ(screen.notices, (std::vector<std::string>{
+                                  "No saved game in the cloud yet",
+                                  "Saved to the cloud",
+                                  "Loaded from the cloud",
+                                  "Saving to the cloud failed: the saved-games store could not be used",
+                                  "The saved game could not be opened: you are not signed in",
+                              }));
+    EXPECT_EQ(eng::noticeText({eng::GsSavedGameStep::Read, GsStatus::InvalidArgument}),
+              "Loading from the cloud failed: the request was refused");
+}
+
 TEST(GameServices, ACancelledListenerHearsNothingButTheWorkIsDone) {
     eng::Log log;
     eng::GameServices gs(log, {});
