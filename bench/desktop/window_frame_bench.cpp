@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench/battle_fixture.h"
+#include "bench/desktop/window_battles.h"
 #include "platform/camera.h"
 #include "platform/desktop/desktop.h"
 #include "platform/drawing.h"
@@ -169,37 +170,14 @@ void BM_WholeFrameOfAFullBattle(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrameOfAFullBattle)->Unit(benchmark::kMillisecond);
 
-// The game's battle at full load in the window.
-struct WindowBattle {
-    eng::desktop::DesktopBackend* desktop = nullptr;
-    bench::FullBattle battle;
-
-    WindowBattle()
-        : battle(
-              [this](const std::filesystem::path& dir) {
-                  ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-                  ::setenv("SDL_RENDER_DRIVER", "software", 0);
-                  auto rt = std::make_unique<eng::Runtime>();
-                  eng::desktop::DesktopOptions o;
-                  o.window.hidden = true;
-                  o.sound = false;
-                  o.dataDir = dir;
-                  o.seed = 3;
-                  std::string error;
-                  desktop = eng::desktop::DesktopBackend::install(*rt, o, error);
-                  if (!desktop) {
-                      std::fprintf(stderr, "window_frame_bench: %s\n", error.c_str());
-                      std::exit(1);
-                  }
-                  return rt;
-              },
-              60) {
-        battle.addTowers(true);
-        battle.addProjectiles();
-        battle.engine().ButtonClick_SPEED();
-        for (int i = 0; i < 120; ++i) desktop->frame(16667);  // volleys in the air, pictures made
+// The game's battle at full load in the window (window_battles.h).
+struct DummyDriver {
+    DummyDriver() {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ::setenv("SDL_RENDER_DRIVER", "software", 0);
     }
 };
+struct WindowBattle : DummyDriver, bench::WindowFullLoad {};
 
 void BM_WindowFullLoadFrame(benchmark::State& state) {
     static WindowBattle w;

@@ -53,7 +53,7 @@ DesktopBackend* DesktopBackend::install(Runtime& rt, const DesktopOptions& optio
     if (!opened) return nullptr;
     std::shared_ptr<Window> window(std::move(opened));
     Log& log = rt.log();
-    log.info("window open (renderer " + window->rendererName() + ")");
+    log.info("window open: renderer " + window->rendererName() + " (" + window->rendererReason() + ")");
 
     rt.setService(std::make_unique<Input>(rt));
     auto& drawing = rt.setService<Drawing>(std::make_unique<WindowDrawing>(rt, window, options.fontPath));

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/desktop/renderer_choice.h"
+
 namespace eng::desktop {
 
 std::optional<Key> gameKey(std::int32_t code) {
@@ -42,6 +44,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
+    // Chosen before the window opens: asking OpenGL what it is takes a
+    // hidden window of its own.
+    const RendererChoice choice = chooseRenderer(machineRendererFacts());
     std::unique_ptr<Window> w(new Window());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -53,9 +58,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 240);
-    // The frame loop paces itself at the game's frame rate, so no vsync.
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    w->renderer_ = createChosenRenderer(w->window_, choice, w->rendererReason_);
     if (!w->renderer_) {
         error = std::string("no renderer for the window: ") + SDL_GetError();
         return nullptr;  // the destructor closes the window

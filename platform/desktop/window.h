@@ -50,6 +50,8 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     // The renderer's name ("software", "opengl", ...).
     const std::string& rendererName() const { return rendererName_; }
+    // Why that one (renderer_choice.h), for the log.
+    const std::string& rendererReason() const { return rendererReason_; }
 
     const Letterbox& letterbox() const { return letterbox_; }
     // Re-reads the window's size; true when the letterbox changed.
@@ -78,6 +80,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string rendererName_;
+    std::string rendererReason_;
     Letterbox letterbox_;
     bool closeRequested_ = false;
     bool fullscreen_ = false;

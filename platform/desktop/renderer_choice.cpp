@@ -1,0 +1,97 @@
+#include "platform/desktop/renderer_choice.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+
+namespace eng::desktop {
+
+namespace {
+
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+constexpr const char* kSoftwareWay = "SDL's software renderer, framebuffer acceleration off";
+
+}  // namespace
+
+bool isSoftwareOpenGl(std::string_view glRenderer) {
+    // Mesa's CPU drivers name themselves in GL_RENDERER ("llvmpipe (LLVM
+    // 15.0.6, 256 bits)", "softpipe"; the old swrast says "Software
+    // Rasterizer"), also when they sit under another layer ("zink
+    // (llvmpipe ...)"). A string that names nothing is no device either.
+    if (glRenderer.find_first_not_of(" \t") == std::string_view::npos) return true;
+    const std::string name = lowered(glRenderer);
+    constexpr std::array<const char*, 4> software = {"llvmpipe", "softpipe", "swrast", "software rasterizer"};
+    return std::any_of(software.begin(), software.end(),
+                       [&](const char* s) { return name.find(s) != std::string::npos; });
+}
+
+RendererChoice chooseRenderer(const RendererFacts& facts) {
+    if (!facts.environmentDriver.empty())
+        return {RendererChoice::Kind::FromEnvironment, "SDL_RENDER_DRIVER=" + facts.environmentDriver + " in the environment"};
+    if (!facts.openGlRenderer) return {RendererChoice::Kind::Software, std::string("no OpenGL here: ") + kSoftwareWay};
+    if (isSoftwareOpenGl(*facts.openGlRenderer))
+        return {RendererChoice::Kind::Software,
+                "OpenGL here is \"" + *facts.openGlRenderer + "\", emulated on the CPU: " + kSoftwareWay};
+    return {RendererChoice::Kind::Accelerated, "OpenGL here is \"" + *facts.openGlRenderer + "\", a graphics device"};
+}
+
+std::optional<std::string> probeOpenGlRenderer() {
+    SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
+                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return std::nullopt;
+    std::optional<std::string> name;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        using GetString = const GLubyte*(APIENTRY*)(GLenum);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const GLubyte* text = getString ? getString(GL_RENDERER) : nullptr;
+        if (text && *text) name = reinterpret_cast<const char*>(text);
+        SDL_GL_MakeCurrent(probe, nullptr);
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return name;
+}
+
+RendererFacts machineRendererFacts() {
+    RendererFacts facts;
+    if (const char* env = std::getenv("SDL_RENDER_DRIVER")) facts.environmentDriver = env;
+    if (facts.environmentDriver.empty()) facts.openGlRenderer = probeOpenGlRenderer();
+    return facts;
+}
+
+SDL_Renderer* createChosenRenderer(SDL_Window* window, const RendererChoice& choice, std::string& reason) {
+    reason = choice.reason;
+    // The frame loop paces itself at the game's frame rate, so no vsync.
+    // Framebuffer acceleration off: the software renderer's picture goes to
+    // the window as it is (shared memory on X11), not uploaded each frame as
+    // a texture through OpenGL. SDL reads this when the window's surface is
+    // first made, and the environment's SDL_FRAMEBUFFER_ACCELERATION still
+    // wins over it.
+    if (choice.kind == RendererChoice::Kind::Software) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    // The environment's SDL_RENDER_DRIVER, when there is one, is taken by
+    // SDL here whatever the flags ask.
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE))
+        return r;
+    reason += std::string("; it did not open (") + SDL_GetError() + "): ";
+    if (choice.kind == RendererChoice::Kind::Accelerated) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        reason += kSoftwareWay;
+    } else {
+        reason += "SDL's software renderer";
+    }
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace eng::desktop

@@ -1,0 +1,61 @@
+#pragma once
+// Which of SDL's renderers the window draws with, by what the machine has.
+//
+// A real graphics device draws the game on SDL's accelerated renderer. Where
+// OpenGL is only emulated on the CPU (Mesa's llvmpipe, softpipe or swrast:
+// virtual machines, remote desktops, a virtual display), every frame through
+// it runs the emulated shaders over the whole window, more than a frame's
+// worth of CPU at full load; SDL's own software renderer draws the same frame
+// in a small part of that, provided its picture goes to the window as it is
+// (framebuffer acceleration off), not as a texture through that same
+// emulated OpenGL. With no OpenGL at all the software renderer is the only
+// one. SDL_RENDER_DRIVER in the environment names the renderer instead (and
+// SDL_FRAMEBUFFER_ACCELERATION, as SDL reads it, the software one's way to
+// the window).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace eng::desktop {
+
+// What the choice is made from.
+struct RendererFacts {
+    std::string environmentDriver;              // SDL_RENDER_DRIVER; empty when not set
+    std::optional<std::string> openGlRenderer;  // GL_RENDERER of a context made to ask; none: no context opens
+};
+
+struct RendererChoice {
+    enum class Kind {
+        FromEnvironment,  // SDL takes the renderer the environment names
+        Accelerated,      // SDL's accelerated renderer
+        Software,         // SDL's software renderer, framebuffer acceleration off
+    };
+    Kind kind = Kind::Software;
+    std::string reason;  // for the log: why this one
+};
+
+// True for an OpenGL renderer string of one drawn on the CPU.
+bool isSoftwareOpenGl(std::string_view glRenderer);
+
+// The decision, from the facts alone.
+RendererChoice chooseRenderer(const RendererFacts& facts);
+
+// The GL_RENDERER string of an OpenGL context made on a hidden window of the
+// current video driver and closed again; none when no window or context
+// opens or it names nothing. SDL's video must be initialised.
+std::optional<std::string> probeOpenGlRenderer();
+
+// The facts of this machine: the environment's driver, and only when it
+// names none, the probe's answer.
+RendererFacts machineRendererFacts();
+
+// The chosen renderer made for `window`; where an accelerated one does not
+// open, the software one. Null when none opens (SDL_GetError says why).
+// `reason` says which it is and why.
+SDL_Renderer* createChosenRenderer(SDL_Window* window, const RendererChoice& choice, std::string& reason);
+
+}  // namespace eng::desktop
