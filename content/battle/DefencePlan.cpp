@@ -190,6 +190,10 @@ PlanFromScript planFromScript(const BuildScript& script) {
                 tower.target = s.targetMode;
                 break;
             case BuildStep::Action::Boost: {
+                // A "then boost" with no time of its own goes on with its
+                // chain; the chain's first line says from when.
+                const bool goesOn = s.when == BuildStep::When::Then && s.after == BuildStep::When::Tick && s.at == 0;
+                if (goesOn && tower.boostFrom > 0) break;
                 const int wave = std::max(waveOf(s), 1);
                 if (tower.boostFrom == 0 || wave < tower.boostFrom) tower.boostFrom = wave;
                 break;

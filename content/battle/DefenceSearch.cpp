@@ -112,7 +112,7 @@ std::string seedsText(const std::vector<std::uint64_t>& seeds) {
         if (seeds[i] != seeds[i - 1] + 1) run = false;
     if (run) return std::to_string(seeds.front()) + "-" + std::to_string(seeds.back());
     std::string out;
-    for (std::size_t i = 0; i < seeds.size(); ++i) out += (i ? ", " : "") + std::to_string(seeds[i]);
+    for (std::size_t i = 0; i < seeds.size(); ++i) out += (i ? "," : "") + std::to_string(seeds[i]);
     return out;
 }
 
@@ -297,6 +297,7 @@ std::vector<PlanScore> PlanEvaluator::evaluate(const std::vector<std::string>& s
         ++p.next;
         p.running = false;
         r.seed = t.seed;
+        for (const auto& [name, n] : r.boosts) mostBoosts_ = std::max(mostBoosts_, n);
         cache_[{*p.script, t.seed}] = r;
         record(p, s, r);
     });
@@ -350,7 +351,7 @@ struct Search {
                       result.battles, elapsed(t0), result.improvements, result.restarts);
         h += buf;
         h += "#   " + (o.commandLine.empty() ? std::string("td_find_defence") : o.commandLine) + "\n";
-        h += "# Check it on every seed with:\n#   td_find_defence --check FILE --map " + std::to_string(o.map) +
+        h += "# Check it on every seed with:\n#   td_find_defence --check <this file> --map " + std::to_string(o.map) +
              " --difficulty " + o.difficulty + " --seeds " + seedsText(o.seeds) + "\n\n";
         return h;
     }
@@ -372,12 +373,15 @@ struct Search {
         return planScript(plan, style);
     }
 
-    void keep(const Plan& plan, const PlanScore& s) {
+    // The new best plan, written out; false (and said) when it could not be.
+    bool keep(const Plan& plan, const PlanScore& s) {
         result.best = plan;
         result.score = s;
         result.script = written(plan, s);
         std::string error;
-        if (!o.out.empty() && !writeFile(o.out, result.script, error)) say("td_find_defence: " + error);
+        if (o.out.empty() || writeFile(o.out, result.script, error)) return true;
+        say("td_find_defence: " + error);
+        return false;
     }
 
     bool done(const PlanScore& best) const {
@@ -418,8 +422,11 @@ SearchResult searchDefence(const SearchOptions& o, const std::function<void(cons
         }
         say(line + (c.airRoadUsed ? " aircraft come" : " no aircraft"));
     }
-    // Boost chains long enough for the longest battle the map is made for.
-    S.boostLines = c.referenceTicks / kBoostCycleTicks + 2;
+    // Boost chains long enough for a battle of three quarters of the map's
+    // reference time (battles are shorter): every line is looked at each
+    // tick, so lines that never run cost time. Should a tower use up its
+    // chain, the chains grow and the plans in hand are played again.
+    S.boostLines = c.referenceTicks * 3 / 4 / kBoostCycleTicks + 2;
 
     Plan current;
     if (!o.start.empty()) {
@@ -445,7 +452,11 @@ SearchResult searchDefence(const SearchOptions& o, const std::function<void(cons
     std::string currentScript = S.evaluationScript(current);
     PlanScore currentScore = evaluator.evaluate(currentScript);
     result.battles = evaluator.battles();
-    S.keep(current, currentScore);
+    // A search whose plans cannot be kept is stopped before it starts.
+    if (!S.keep(current, currentScore)) {
+        result.error = "the plans cannot be written to \"" + o.out + "\"";
+        return result;
+    }
     say(S.progress("start", currentScore, 0));
 
     int round = 0, stale = 0;
@@ -499,6 +510,16 @@ SearchResult searchDefence(const SearchOptions& o, const std::function<void(cons
                 currentScript = scripts[static_cast<std::size_t>(pick)];
                 currentScore = s;
             }
+        }
+        if (evaluator.mostBoosts() >= S.boostLines) {
+            S.boostLines += std::max(2, S.boostLines / 2);
+            say("a tower used up its boosts: chains of " + std::to_string(S.boostLines) + " boosts from now on");
+            currentScript = S.evaluationScript(current);
+            currentScore = evaluator.evaluate(currentScript);
+            const Plan best = result.best;
+            const PlanScore bestScore = evaluator.evaluate(S.evaluationScript(best));
+            result.battles = evaluator.battles();
+            S.keep(best, bestScore);
         }
         stale = improved ? 0 : stale + 1;
         if (stale >= kStaleRounds && !S.done(result.score)) {

@@ -57,7 +57,7 @@ std::string searchUsage(const std::string& program);
 
 // "1-5", "1,2,7", "3" to seeds; empty on a malformed list.
 std::vector<std::uint64_t> parseSeeds(const std::string& text);
-// And back, as short as it goes: "1-5", "1, 3, 7".
+// And back, as short as it goes and as --seeds takes it: "1-5", "1,3,7".
 std::string seedsText(const std::vector<std::uint64_t>& seeds);
 
 // A plan's standing over the seeds, in the order of SearchOptions::seeds.
@@ -84,11 +84,14 @@ public:
     PlanScore evaluate(const std::string& script);
     long battles() const { return workers_.battles(); }
     std::size_t cached() const { return cache_.size(); }
+    // The most boosts any one tower made in a battle played so far.
+    int mostBoosts() const { return mostBoosts_; }
 
 private:
     BattleWorkers& workers_;
     std::vector<std::uint64_t> seeds_;
     std::map<std::pair<std::string, std::uint64_t>, SeedResult> cache_;
+    int mostBoosts_ = 0;
 };
 
 struct SearchResult {
