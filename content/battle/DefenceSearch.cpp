@@ -305,13 +305,16 @@ std::vector<PlanScore> PlanEvaluator::evaluate(const std::vector<std::string>& s
         p.running = false;
         r.seed = t.seed;
         for (const auto& [name, n] : r.boosts) mostBoosts_ = std::max(mostBoosts_, n);
-        cache_[{*p.script, t.seed}] = r;
+        if (r.error.empty()) cache_[{*p.script, t.seed}] = r;
+        else failures_.push_back("seed " + std::to_string(t.seed) + ": " + r.error);
         record(p, s, r);
     });
     std::vector<PlanScore> out(plans.size());
     for (std::size_t i = 0; i < plans.size(); ++i) {
         PlanScore& score = out[i];
-        score.complete = !plans[i].dropped;
+        // Complete: played on every seed (`order` may name only some).
+        score.complete = !plans[i].dropped && std::all_of(plans[i].results.begin(), plans[i].results.end(),
+                                                          [](const auto& r) { return r.has_value(); });
         score.worst = std::numeric_limits<double>::infinity();
         for (const auto& r : plans[i].results) {
             if (!r) continue;
@@ -325,8 +328,67 @@ std::vector<PlanScore> PlanEvaluator::evaluate(const std::vector<std::string>& s
     return out;
 }
 
+void PlanEvaluator::inherit(const std::string& script, std::uint64_t seed, SeedResult result) {
+    result.inherited = true;
+    cache_.emplace(std::make_pair(script, seed), std::move(result));
+}
+
+bool PlanEvaluator::confirm(const std::string& script, std::vector<std::uint64_t>& differ) {
+    std::vector<std::size_t> order;
+    std::vector<SeedResult> before;
+    for (std::size_t i = 0; i < seeds_.size(); ++i) {
+        const auto it = cache_.find({script, seeds_[i]});
+        if (it == cache_.end() || !it->second.inherited) continue;
+        order.push_back(i);
+        before.push_back(it->second);
+        cache_.erase(it);
+    }
+    if (order.empty()) return true;
+    evaluate({script}, -std::numeric_limits<double>::infinity(), order);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const auto it = cache_.find({script, seeds_[order[k]]});
+        if (it == cache_.end() || it->second.stateHash != before[k].stateHash) differ.push_back(seeds_[order[k]]);
+    }
+    return differ.empty();
+}
+
+std::vector<std::string> PlanEvaluator::takeFailures() {
+    std::vector<std::string> out;
+    out.swap(failures_);
+    return out;
+}
+
 // ---------------------------------------------------------------------------
 // The search.
+
+namespace {
+
+bool sameTower(const PlanTower& a, const PlanTower& b) {
+    return a.type == b.type && a.point.x == b.point.x && a.point.y == b.point.y && a.target == b.target &&
+           a.boostFrom == b.boostFrom;
+}
+
+}  // namespace
+
+bool playsTheSame(const Plan& a, const Plan& b, int reached) {
+    const std::size_t length = static_cast<std::size_t>(reached) + 1;
+    for (std::size_t i = 0; i < length; ++i) {
+        const bool inA = i < a.steps.size(), inB = i < b.steps.size();
+        if (inA != inB) return false;
+        if (!inA) break;
+        const PlanStep& x = a.steps[i];
+        const PlanStep& y = b.steps[i];
+        if (x.kind != y.kind || x.tower != y.tower || x.notBeforeWave != y.notBeforeWave) return false;
+        if (!sameTower(a.towers[static_cast<std::size_t>(x.tower)], b.towers[static_cast<std::size_t>(y.tower)]))
+            return false;
+    }
+    return true;
+}
+
+int stepReached(const Plan& plan, const SeedResult& r) {
+    const int steps = static_cast<int>(plan.steps.size());
+    return r.firstWaitingLine > 0 ? std::min(r.firstWaitingLine - 1, steps) : steps;
+}
 
 namespace {
 
@@ -398,6 +460,28 @@ struct Search {
         return false;
     }
 
+    // A new best plan's inherited battles are played before it is kept,
+    // so that what is written is what was played.
+    bool confirmed(PlanEvaluator& evaluator, const std::string& script) {
+        std::vector<std::uint64_t> differ;
+        const bool same = evaluator.confirm(script, differ);
+        result.battles = evaluator.battles();
+        for (std::uint64_t seed : differ)
+            say("td_find_defence: seed " + std::to_string(seed) + " of a plan played otherwise than the plan it came "
+                "from; the plan is not kept");
+        return same;
+    }
+
+    // Failed battles are told, the first few in full.
+    int failuresTold = 0;
+    void tellFailures(PlanEvaluator& evaluator) {
+        for (const std::string& f : evaluator.takeFailures()) {
+            ++failuresTold;
+            if (failuresTold <= 10) say("a battle failed, " + f);
+            else if (failuresTold == 11) say("more battles failed; not told any more");
+        }
+    }
+
     std::string progress(const std::string& what, const PlanScore& s, int round) const {
         char buf[160];
         const double t = elapsed(t0);
@@ -459,6 +543,7 @@ SearchResult searchDefence(const SearchOptions& o, const std::function<void(cons
     std::string currentScript = S.evaluationScript(current);
     PlanScore currentScore = evaluator.evaluate(currentScript);
     result.battles = evaluator.battles();
+    S.tellFailures(evaluator);
     // A search whose plans cannot be kept is stopped before it starts.
     if (!S.keep(current, currentScore)) {
         result.error = "the plans cannot be written to \"" + o.out + "\"";
@@ -479,6 +564,11 @@ SearchResult searchDefence(const SearchOptions& o, const std::function<void(cons
         // Now and then a plan a little worse is taken too (a tenth of a wave
         // to most of one), to get off a ridge.
         const double slack = random.chance(0.3) ? 1.0 + 7.0 * random.unit() : 0.0;
+        // The battles play the chain only so far (then the money runs out
+        // or the battle ends): changes go there, and to the next few steps.
+        int reached = 0;
+        for (const SeedResult& r : currentScore.seeds) reached = std::max(reached, stepReached(current, r));
+        const int live = reached + 3;
         std::vector<Plan> plans;
         std::vector<std::string> scripts;
         std::set<std::string> seen{currentScript};
@@ -487,9 +577,13 @@ SearchResult searchDefence(const SearchOptions& o, const std::function<void(cons
                 Plan p = current;
                 const int changes = 1 + (random.chance(0.35) ? 1 : 0) + (random.chance(0.15) ? 1 : 0);
                 for (int k = 0, tries = 0; k < changes && tries < 20; ++tries)
-                    if (mutate(p, c, random)) ++k;
+                    if (mutate(p, c, random, live)) ++k;
                 std::string script = S.evaluationScript(p);
                 if (!seen.insert(script).second) continue;
+                // A seed whose battle the change cannot reach is not played again.
+                for (std::size_t i = 0; i < o.seeds.size(); ++i)
+                    if (playsTheSame(current, p, stepReached(current, currentScore.seeds[i])))
+                        evaluator.inherit(script, o.seeds[i], currentScore.seeds[i]);
                 plans.push_back(std::move(p));
                 scripts.push_back(std::move(script));
                 break;
@@ -497,6 +591,7 @@ SearchResult searchDefence(const SearchOptions& o, const std::function<void(cons
         }
         const std::vector<PlanScore> scores = evaluator.evaluate(scripts, currentScore.worst - slack, order);
         result.battles = evaluator.battles();
+        S.tellFailures(evaluator);
         int pick = -1;
         for (std::size_t i = 0; i < scores.size(); ++i)
             if (scores[i].complete && (pick < 0 || betterScore(scores[i], scores[static_cast<std::size_t>(pick)])))
@@ -505,7 +600,7 @@ SearchResult searchDefence(const SearchOptions& o, const std::function<void(cons
         if (pick >= 0) {
             const PlanScore& s = scores[static_cast<std::size_t>(pick)];
             const bool take = slack > 0.0 ? s.worst >= currentScore.worst - slack : !betterScore(currentScore, s);
-            if (betterScore(s, result.score)) {
+            if (betterScore(s, result.score) && S.confirmed(evaluator, scripts[static_cast<std::size_t>(pick)])) {
                 ++result.improvements;
                 improved = true;
                 S.keep(plans[static_cast<std::size_t>(pick)], s);
