@@ -122,6 +122,50 @@ TEST_F(ServiceScreensInTheGame, ARewardedCardPaysOnceThroughTheRewardPathWatched
     EXPECT_EQ(engine.HealthCurrent, health + 10) << "paid once";
 }
 
+TEST_F(ServiceScreensInTheGame, AQuickSecondPressOnARewardLandsOnTheCardAndTheRewardIsPaidOnce) {
+    enterFirstBattle();
+    gameEngine& engine = *rt_.findByTag("Engine")->getComponent<gameEngine>();
+    click(screenPoint(node("Button_Options")));
+    step(10);
+    const int money = engine.MoneyCount;
+    // A double click: the second press goes down in the very next frame.
+    click(screenPoint(node("ButtonGetMoney")));
+    click(screenPoint(node("ButtonGetMoney")));
+    EXPECT_FALSE(rt_.service<eng::Input>().mouseButton(0)) << "no half of a press is left with the scene";
+    ASSERT_TRUE(stepUntil([&] { return screens().open() == Kind::None; }, 6 * 60));
+    step(30);
+    EXPECT_EQ(engine.MoneyCount, money + 100);
+    EXPECT_FALSE(rt_.service<eng::Input>().mouseButton(0));
+}
+
+TEST_F(ServiceScreensInTheGame, AMinimisedWindowHoldsTheCardsCountdown) {
+    enterFirstBattle();
+    gameEngine& engine = *rt_.findByTag("Engine")->getComponent<gameEngine>();
+    click(screenPoint(node("Button_Options")));
+    step(10);
+    const int money = engine.MoneyCount;
+    click(screenPoint(node("ButtonGetMoney")));
+    ASSERT_TRUE(stepUntil([&] { return screens().open() == Kind::Advert; }, 5));
+    auto windowEvent = [&](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = SDL_GetWindowID(backend_->window().sdlWindow());
+        push(e);
+        step();
+    };
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    step(10 * 60);
+    EXPECT_EQ(screens().open(), Kind::Advert) << "nobody saw it run";
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    ASSERT_TRUE(stepUntil([&] { return screens().open() == Kind::None; }, 6 * 60));
+    step(30);
+    EXPECT_EQ(engine.MoneyCount, money + 100);
+    EXPECT_EQ(userCount("Total_Rewarded_Ads_Count_Completed"), 1);
+    step(6 * 60);
+    EXPECT_EQ(engine.MoneyCount, money + 100) << "paid once";
+}
+
 TEST_F(ServiceScreensInTheGame, TheInterstitialCardBeforeALevelPaysNothing) {
     openLevelSelect();
     click(screenPoint(node("Play_Button")));
