@@ -263,6 +263,15 @@ TEST_F(ServiceScreensInTheGame, LinkButtonsStandOnlyForTheAddressesABuildHasAndS
         if (child->activeSelf())
             words.push_back(eng::desktop::buttonWord(child->getComponent<eng::Sprite>()->spriteName()));
     EXPECT_EQ(words, (std::vector<std::string>{"ABOUT", "WEB SITE", "MORE GAMES 2"}));
+
+    // An address the game would refuse to open (a user part before the
+    // host, no host, not a web address) stands for no button either: it
+    // would be a button that opens nothing.
+    eng::Node& refused = rt_.createNode("RefusedPanel");
+    content::addMenuLinkRow(rt_, refused, pictures, {"https://user@example.org/", "https:///store", "ftp://example.org/"},
+                            -8.0f);
+    for (const eng::Node* child : refused.children())
+        EXPECT_EQ(child->activeSelf(), child->name() == "About_Button") << child->name();
 }
 
 }  // namespace
