@@ -50,49 +50,62 @@ std::size_t glyphCount(const std::string& s) {
     return n;
 }
 
-// `text` cut to what fits in `width` pixels at `pixels` a line, its end
-// replaced by an ellipsis when cut: a name longer than its place does not
-// run out of the panel.
-// `text` cut to at most `most` characters (at least 1), its end replaced by
-// an ellipsis when cut.
-std::string cutTo(const std::string& text, std::size_t most) {
-    most = std::max<std::size_t>(most, 1);
-    if (glyphCount(text) <= most) return text;
-    std::size_t kept = 0, end = 0;
+// The first `n` characters of UTF-8 text.
+std::string firstGlyphs(const std::string& text, std::size_t n) {
+    std::size_t seen = 0, end = 0;
     for (; end < text.size(); ++end)
-        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && kept++ == most - 1) break;
-    return text.substr(0, end) + "\u2026";
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && seen++ == n) break;
+    return text.substr(0, end);
 }
 
-// `text` cut to what fits in `width` pixels at `pixels` a line: a name
-// longer than its place does not run out of the panel.
-std::string fitted(const std::string& text, float width, float pixels) {
-    const float room = width / (pixels * kGlyphWidthPerPixel);
-    return cutTo(text, room >= 1.0f ? static_cast<std::size_t>(room) : 1);
-}
-
-// Words broken into at most `lines` lines of at most `width` characters (a
-// longer word cut, and the last line's end cut when more is left).
-std::string wrapped(const std::string& text, std::size_t width, std::size_t lines) {
-    std::istringstream words(text);
-    std::string word, line;
-    std::vector<std::string> out;
-    while (words >> word) {
-        if (!line.empty() && glyphCount(line) + 1 + glyphCount(word) > width) {
-            out.push_back(cutTo(line, width));
-            line.clear();
+// How wide a line is drawn at a size: the window's font measures it, or
+// (without one) an estimate from its length.
+class Widths {
+public:
+    explicit Widths(const TextMeasure& measure) : measure_(measure) {}
+    float operator()(const std::string& s, float pixels) const {
+        const float w = measure_ ? measure_(s, pixels) : -1.0f;
+        return w >= 0.0f ? w : static_cast<float>(glyphCount(s)) * pixels * kGlyphWidthPerPixel;
+    }
+    // `text` cut to fit `room` pixels, its end replaced by an ellipsis when
+    // cut: a name longer than its place does not run out of the panel.
+    std::string fitted(const std::string& text, float room, float pixels) const {
+        if ((*this)(text, pixels) <= room) return text;
+        // The most characters that fit with the ellipsis after them.
+        std::size_t lo = 0, hi = glyphCount(text);
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi + 1) / 2;
+            if ((*this)(firstGlyphs(text, mid) + "\u2026", pixels) <= room) lo = mid;
+            else hi = mid - 1;
         }
-        line += (line.empty() ? "" : " ") + word;
+        return firstGlyphs(text, lo) + "\u2026";
     }
-    if (!line.empty()) out.push_back(cutTo(line, width));
-    if (out.size() > lines) {
-        out.resize(lines);
-        out.back() = cutTo(out.back() + " \u2026", width);
+    // Words broken into at most `lines` lines that fit `room` pixels (a longer
+    // word cut, and the last line cut when more is left).
+    std::string wrapped(const std::string& text, float room, float pixels, std::size_t lines) const {
+        std::istringstream words(text);
+        std::string word, line;
+        std::vector<std::string> out;
+        while (words >> word) {
+            if (!line.empty() && (*this)(line + " " + word, pixels) > room) {
+                out.push_back(fitted(line, room, pixels));
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+        }
+        if (!line.empty()) out.push_back(fitted(line, room, pixels));
+        if (out.size() > lines) {
+            out.resize(lines);
+            out.back() = fitted(out.back() + " \u2026", room, pixels);
+        }
+        std::string joined;
+        for (const std::string& l : out) joined += (joined.empty() ? "" : "\n") + l;
+        return joined;
     }
-    std::string joined;
-    for (const std::string& l : out) joined += (joined.empty() ? "" : "\n") + l;
-    return joined;
-}
+
+private:
+    const TextMeasure& measure_;
+};
 
 // Records of one overlay pass, in the order they are drawn.
 class Painter {
@@ -365,7 +378,7 @@ int ServiceScreens::achievementAt(Vec2 p) const {
 
 // Drawing -------------------------------------------------------------------------
 
-void ServiceScreens::addTo(RenderFrame& frame) const {
+void ServiceScreens::addTo(RenderFrame& frame, const TextMeasure& measure) const {
     if (!showing()) return;
     const float W = screenWidth(), H = screenHeight(), u = H / kDesignHeight;
     CameraPass pass;
@@ -378,6 +391,7 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
     cam.pixelHeight = static_cast<int>(H);
     cam.depth = 1e9f;
     Painter paint(frame, pass);
+    const Widths widths(measure);
 
     if (open_) {
         paint.rect({0, 0, W, H}, kDim);
@@ -389,7 +403,7 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
             case Kind::Leaderboard: {
                 const GsLeaderboardView& b = open_->board;
                 paint.text({cx, top - 40 * u}, "LEADERBOARD", 34 * u, kGold);
-                paint.text({cx, top - 84 * u}, fitted(b.title, p.width - 40 * u, 24 * u), 24 * u, kText);
+                paint.text({cx, top - 84 * u}, widths.fitted(b.title, p.width - 40 * u, 24 * u), 24 * u, kText);
                 const float headY = top - 136 * u;
                 paint.text({left, headY}, "Place", 18 * u, kFaint, TextAnchor::MiddleLeft);
                 paint.text({left + 110 * u, headY}, "Player", 18 * u, kFaint, TextAnchor::MiddleLeft);
@@ -401,7 +415,7 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
                     const GsScoreRow& r = b.rows[static_cast<std::size_t>(i)];
                     if (r.isLocalPlayer) paint.rect({left - 10 * u, y - 16 * u, right - left + 20 * u, 32 * u}, kHighlight);
                     paint.text({left, y}, std::to_string(r.place) + ".", 22 * u, kText, TextAnchor::MiddleLeft);
-                    paint.text({left + 110 * u, y}, fitted(r.player, right - left - 330 * u, 22 * u), 22 * u, kText,
+                    paint.text({left + 110 * u, y}, widths.fitted(r.player, right - left - 330 * u, 22 * u), 22 * u, kText,
                                TextAnchor::MiddleLeft);
                     paint.text({right, y}, std::to_string(r.score), 22 * u, kGold, TextAnchor::MiddleRight);
                 }
@@ -437,7 +451,7 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
                     }
                     const float px = std::min(c.height * 0.62f, 18 * u);
                     paint.text({m.x + mark + 8 * u, c.y + c.height * 0.5f},
-                               fitted(r.title, c.x + c.width - (m.x + mark + 16 * u), px), px,
+                               widths.fitted(r.title, c.x + c.width - (m.x + mark + 16 * u), px), px,
                                r.unlocked ? kText : kLocked, TextAnchor::MiddleLeft);
                 }
                 std::string hint = "Point at an achievement to see how to unlock it";
@@ -445,7 +459,7 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
                     const GsAchievementRow& r = a.rows[static_cast<std::size_t>(hovered_)];
                     hint = (r.unlocked ? "Unlocked: " : "Locked: ") + (r.description.empty() ? r.title : r.description);
                 }
-                paint.text({cx, p.y + 98 * u}, fitted(hint, p.width - 60 * u, 19 * u), 19 * u, kText);
+                paint.text({cx, p.y + 98 * u}, widths.fitted(hint, p.width - 60 * u, 19 * u), 19 * u, kText);
                 break;
             }
             case Kind::Advert: {
@@ -455,9 +469,8 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
                 paint.text({cx, top - 52 * u}, rewarded ? "A TIP WHILE YOUR REWARD COMES" : "A TIP BEFORE YOU PLAY",
                            26 * u, kGold);
                 const float px = 24 * u;
-                const auto chars = static_cast<std::size_t>(std::max(10.0f, (p.width - 60 * u) / (px * kGlyphWidthPerPixel)));
-                paint.text({cx, top - 150 * u}, wrapped(card.text.empty() ? "Thank you for playing." : card.text, chars, 4),
-                           px, kText);
+                const std::string& words = card.text.empty() ? std::string("Thank you for playing.") : card.text;
+                paint.text({cx, top - 150 * u}, widths.wrapped(words, p.width - 60 * u, px, 4), px, kText);
                 // The countdown: a bar that fills, and the seconds left.
                 const float left5 = advertSecondsLeft();
                 const ScreenBox bar{p.x + 60 * u, p.y + 118 * u, p.width - 120 * u, 12 * u};
@@ -476,11 +489,12 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
 
     if (!notice_.empty()) {
         const float px = 22 * u;
-        const float w = std::min(W - 20 * u, static_cast<float>(notice_.size()) * px * 0.48f + 48 * u);
+        const std::string words = widths.fitted(notice_, W - 60 * u, px);
+        const float w = std::min(W - 20 * u, widths(words, px) + 48 * u);
         const ScreenBox b = centred(w, 50 * u, W * 0.5f, 70 * u);
         paint.rect({b.x - 2 * u, b.y - 2 * u, b.width + 4 * u, b.height + 4 * u}, kPanelEdge);
         paint.rect(b, noticeFailed_ ? kNoticeFailed : kNoticeOk);
-        paint.text(b.center(), fitted(notice_, W - 60 * u, px), px, kText);
+        paint.text(b.center(), words, px, kText);
     }
     frame.overlays.push_back(std::move(pass));
 }

@@ -46,6 +46,10 @@ struct ScreenBox {
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 };
 
+// How wide a line of text is drawn at a line height (pixels both); below 0
+// when it cannot tell.
+using TextMeasure = std::function<float(const std::string& text, float linePixels)>;
+
 class ServiceScreens : public Service, public GsPresenter, public AdsPresenter {
 public:
     static constexpr float kAdvertSeconds = 5.0f;
@@ -73,8 +77,10 @@ public:
     // after the services that answer requests.
     void beginFrame() override;
     void applicationPause(bool paused) override;
-    // Adds what is showing to `frame` as an overlay pass.
-    void addTo(RenderFrame& frame) const;
+    // Adds what is showing to `frame` as an overlay pass; words too long for
+    // their place are cut to fit as `measure` sizes them (without one, as
+    // an estimate from their length does).
+    void addTo(RenderFrame& frame, const TextMeasure& measure = {}) const;
 
     // What is open, for tests and the window's checks.
     Kind open() const { return open_ ? open_->kind : Kind::None; }

@@ -1,6 +1,7 @@
 // The services' own screens as a player meets them in the window: the
 // level select's leaderboard and achievements, the battle's rewarded advert
 // card, the cloud panel's notices, and the main menu's link buttons.
+#include <algorithm>
 #include <variant>
 
 #include "battle/LevelData.h"
@@ -10,6 +11,7 @@
 #include "platform/analytics.h"
 #include "platform/desktop/placeholder_art.h"
 #include "platform/gameservices.h"
+#include "platform/sprites.h"
 #include "playerdata/DataManager.h"
 #include "playerdata/GameSettings.h"
 #include "tests/app/desktop/desktop_game_fixture.h"
@@ -83,6 +85,60 @@ TEST_F(ServiceScreensInTheGame, LeaderboardAndAchievementsCoverTheLevelSelectAnd
     click({screens().panelBox().x - 20.0f, 40.0f});
     EXPECT_EQ(screens().open(), Kind::None);
     EXPECT_EQ(rt_.activeSceneName(), "LevelScene");
+}
+
+TEST_F(ServiceScreensInTheGame, LongNamesOfWideLettersStayInsideTheirPlacesAsTheWindowsFontDrawsThem) {
+    openMenu();
+    auto& services = rt_.service<eng::GameServices>();
+    for (int i = 0; i < 40; ++i)
+        services.describeAchievement("wide" + std::to_string(i), "WWW MMM WWW MMM WWW MMM " + std::to_string(i), "");
+    services.describeLeaderboard("wide", "WWW MMM WWW MMM WWW MMM WWW MMM WWW MMM WWW");
+    auto& renderer = backend_->drawing().renderer();
+    ASSERT_TRUE(renderer.hasFont());
+    for (bool board : {false, true}) {
+        SCOPED_TRACE(board ? "leaderboard" : "achievements");
+        if (board) {
+            services.showLeaderboard("wide");
+        } else {
+            services.showAchievements();
+            screens().presentSavedGameOutcome({eng::GsSavedGameStep::Commit, eng::GsStatus::Failed});
+            step();
+            tapKey(SDLK_RIGHT);  // the game's own are on the first page, these after them
+            ASSERT_EQ(screens().achievementPage(), 1);
+        }
+        step();
+        const eng::desktop::ScreenBox panel = screens().panelBox();
+        const eng::RenderFrame& frame = backend_->drawing().lastFrame();
+        ASSERT_EQ(frame.overlays.size(), 1u);
+        // The starts of the achievements' columns.
+        std::vector<float> columns;
+        for (const eng::DrawRef& ref : frame.overlays[0].items)
+            if (const eng::TextDraw* t = frame.text(ref); t && t->anchor == eng::TextAnchor::MiddleLeft)
+                columns.push_back(t->transform.position.x);
+        std::sort(columns.begin(), columns.end());
+        columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+        for (const eng::DrawRef& ref : frame.overlays[0].items) {
+            const eng::TextDraw* t = frame.text(ref);
+            if (!t) continue;
+            const float px = t->scale.y * eng::kTextLineHeight;
+            const float w = renderer.textWidth(t->text, px), x = t->transform.position.x;
+            const float left = t->anchor == eng::TextAnchor::MiddleLeft    ? x
+                               : t->anchor == eng::TextAnchor::MiddleRight ? x - w
+                                                                           : x - w * 0.5f;
+            if (t->text.rfind("Saving", 0) == 0) {  // the notice, under the panel
+                EXPECT_GE(left, 0.0f);
+                EXPECT_LE(left + w, 1024.0f);
+                continue;
+            }
+            EXPECT_GE(left, panel.x) << t->text;
+            EXPECT_LE(left + w, panel.x + panel.width) << t->text;
+            // A name ends before the next column's lock begins.
+            const auto next = std::upper_bound(columns.begin(), columns.end(), x + 1.0f);
+            if (t->anchor == eng::TextAnchor::MiddleLeft && next != columns.end())
+                EXPECT_LE(left + w, *next - 30.0f) << t->text;
+        }
+        screens().close();
+    }
 }
 
 TEST_F(ServiceScreensInTheGame, ARewardedCardPaysOnceThroughTheRewardPathWatchedOrSkipped) {
