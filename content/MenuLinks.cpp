@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/MenuArt.h"
+#include "platform/application.h"
 #include "playerdata/GameSettings.h"
 
 namespace content {
@@ -10,6 +11,10 @@ namespace content {
 namespace {
 // Units between the centres of neighbouring buttons of the row.
 constexpr float kRowSpacing = 6.0f;
+
+// Whether a press would open `address`: the application opens nothing but a
+// plain http or https address, so a button for any other would do nothing.
+bool opens(const std::string& address) { return eng::Application::isWebAddress(address); }
 }  // namespace
 
 MenuLinkAddresses buildLinkAddresses() {
@@ -28,9 +33,9 @@ void addMenuLinkRow(eng::Runtime& rt, eng::Node& panel, const eng::SpriteCollect
     };
     const Entry entries[] = {
         {"About_Button", "about_but", "ButtonClick_About", true},
-        {"WWW_Button", kWebSitePicture, "ButtonClick_WWW", !addresses.webSite.empty()},
-        {"QX2_Button", kSecondGamePicture, "ButtonClick_QX2", !addresses.secondGameStore.empty()},
-        {"QX3_Button", kThirdGamePicture, "ButtonClick_QX3", !addresses.thirdGameStore.empty()},
+        {"WWW_Button", kWebSitePicture, "ButtonClick_WWW", opens(addresses.webSite)},
+        {"QX2_Button", kSecondGamePicture, "ButtonClick_QX2", opens(addresses.secondGameStore)},
+        {"QX3_Button", kThirdGamePicture, "ButtonClick_QX3", opens(addresses.thirdGameStore)},
     };
     int shown = 0;
     for (const Entry& e : entries) shown += e.shown;

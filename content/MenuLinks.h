@@ -2,8 +2,9 @@
 // The main menu's bottom row: the about button and the buttons that open
 // the game's web site and the store pages of the studio's other games.
 //
-// A link button whose address is empty stays in the scene but inactive, so
-// no button that opens nothing stands on the menu; the shown ones sit in one
+// A link button whose address is empty (or not one the application opens)
+// stays in the scene but inactive, so no button that opens nothing stands
+// on the menu; the shown ones sit in one
 // row with the about button, centred, and say in words what they open.
 
 #include <string>

@@ -135,18 +135,11 @@ AdsFormat Ads::placementFormat(std::string_view placement) const {
 void Ads::present(const std::string& placement, AdsShowListener listener) {
     AdsCard card{placement, placementFormat(placement), {}};
     if (!cardTexts_.empty()) card.text = cardTexts_[nextCard_++ % cardTexts_.size()];
-    // The card opens as the show starts, on the next frame like every answer.
-    queue(1, [this, listener, card] {
-        if (!listener.life.alive()) return;  // nobody to show it to
-        if (listener.onStart) listener.onStart(card.placement);
-        if (!presenter_) {
-            queue(1, [listener, id = card.placement] {
-                if (listener.life.alive() && listener.onFailed)
-                    listener.onFailed(id, AdsShowError::VideoPlayerError, "the advert could not be played");
-            });
-            return;
-        }
-        auto answered = std::make_shared<bool>(false);
+    // The card takes the screen now, as a network's advert would: a second
+    // press in the next frame lands on the card, not on the button under it.
+    // The show's answers come on later frames, like every answer.
+    auto answered = std::make_shared<bool>(false);
+    const bool shown =
         presenter_->presentAdvert(card, [this, listener, id = card.placement, answered](AdsShowCompletion c) {
             if (*answered) return;
             *answered = true;
@@ -154,6 +147,17 @@ void Ads::present(const std::string& placement, AdsShowListener listener) {
                 if (listener.life.alive() && listener.onComplete) listener.onComplete(id, c);
             });
         });
+    if (!shown) {
+        *answered = true;
+        queue(1, [listener, id = card.placement] {
+            if (listener.life.alive() && listener.onFailed)
+                listener.onFailed(id, AdsShowError::VideoPlayerError, "the advert could not be shown");
+        });
+        return;
+    }
+    // Queued before any answer of the card, so the start always comes first.
+    queue(1, [listener, id = card.placement] {
+        if (listener.life.alive() && listener.onStart) listener.onStart(id);
     });
 }
 

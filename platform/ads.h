@@ -21,8 +21,9 @@
 // presenter set (AdsPresenter below), a show that is ready starts at once
 // and the presenter shows a card of the game's own in place of a network's
 // advert; the show completes, as completed or skipped, when the card says
-// so. The game hands the client the texts of its cards and the format of
-// each placement (rewarded or interstitial) before it starts it.
+// so, and fails when the presenter cannot show it. The game hands the
+// client the texts of its cards and the format of each placement (rewarded
+// or interstitial) before it starts it.
 
 #include <cstdint>
 #include <deque>
@@ -74,13 +75,15 @@ struct AdsCard {
     std::string text;  // one of the game's card texts; empty when it gave none
 };
 
-// A backend's own adverts (see the top of this file). `finished` is called
-// once, with Completed when the card ran to its end, Skipped when the player
-// closed it early; the client then answers the show on the next frame.
+// A backend's own adverts (see the top of this file). Asked as the show is
+// asked for, so the card takes the screen (and its input) at once. False:
+// the card cannot be shown, and the show fails. Otherwise `finished` is
+// called once, with Completed when the card ran to its end, Skipped when the
+// player closed it early; the client then answers the show on the next frame.
 class AdsPresenter {
 public:
     virtual ~AdsPresenter() = default;
-    virtual void presentAdvert(const AdsCard& card, std::function<void(AdsShowCompletion)> finished) = 0;
+    virtual bool presentAdvert(const AdsCard& card, std::function<void(AdsShowCompletion)> finished) = 0;
 };
 
 // One scripted answer.

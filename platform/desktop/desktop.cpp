@@ -16,7 +16,8 @@ WindowDrawing::WindowDrawing(Runtime& rt, std::shared_ptr<Window> window, const 
 
 void WindowDrawing::present(const RenderFrame& frame) {
     last_ = frame;
-    if (screens_) screens_->addTo(last_);
+    if (screens_)
+        screens_->addTo(last_, [this](const std::string& text, float px) { return renderer_.textWidth(text, px); });
     renderer_.draw(last_);
     renderer_.show();
     ++presented_;

@@ -514,6 +514,20 @@ SDL_Texture* FrameRenderer::pixelTexture(const TextureRef& ref) {
 
 // Text -----------------------------------------------------------------------
 
+float FrameRenderer::textWidth(const std::string& s, float linePixels) {
+    if (!font_) return -1.0f;
+    if (s.empty() || !(linePixels > 0.0f) || !std::isfinite(linePixels)) return 0.0f;
+    // Measured as text() renders it: at the point size of that line height,
+    // then scaled from its line to the one asked for.
+    const int pixelLine = std::min(4000, static_cast<int>(std::lround(linePixels)));
+    const int pt = std::clamp(static_cast<int>(std::lround(static_cast<float>(pixelLine) / kFontHeightPerPoint)), 4, 200);
+    TTF_SetFontSize(font_, pt);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font_, s.c_str(), &w, &h) != 0) return -1.0f;
+    const int outline = std::max(1, pt / 14);
+    return static_cast<float>(w + 2 * outline) * linePixels / static_cast<float>(std::max(1, TTF_FontLineSkip(font_)));
+}
+
 const FrameRenderer::TextEntry* FrameRenderer::text(const std::string& s, int pixelLine, TextAnchor anchor) {
     if (!font_ || s.empty()) return nullptr;
     const int pt = std::clamp(static_cast<int>(std::lround(static_cast<float>(pixelLine) / kFontHeightPerPoint)), 4, 200);

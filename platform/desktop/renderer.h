@@ -62,6 +62,9 @@ public:
     Image drawToImage(const RenderFrame& frame, int width, int height);
 
     bool hasFont() const { return font_ != nullptr; }
+    // How wide one line of `text` is drawn at `linePixels` a line (its
+    // outline included), in pixels; -1 without a font.
+    float textWidth(const std::string& text, float linePixels);
     // Draw calls handed to the renderer by the last draw (for the benchmark
     // and tests of batching).
     int lastDrawCalls() const { return drawCalls_; }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/sprites.h"
@@ -13,13 +14,14 @@ namespace eng::desktop {
 
 namespace {
 
-// Screens waiting behind the open one; more are not kept (a card among
-// them is answered as not determined).
-constexpr std::size_t kMaxWaiting = 8;
 // The layout is made for a screen this many pixels tall and scaled to the real one.
 constexpr float kDesignHeight = 768.0f;
 // A glyph of the game's font is about this wide for its line height.
 constexpr float kGlyphWidthPerPixel = 0.56f;
+// The achievements' rows are never thinner than this (design pixels), so
+// their names stay readable; more than fit are on further pages.
+constexpr float kMinAchievementRow = 22.0f;
+constexpr int kAchievementColumns = 3;
 
 constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
 constexpr Color kPanel{0.09f, 0.12f, 0.19f, 0.97f};
@@ -41,20 +43,69 @@ TextureRef named(const std::string& name) {
     return t;
 }
 
-// Words broken into lines of at most `width` characters.
-std::string wrapped(const std::string& text, std::size_t width) {
-    std::istringstream words(text);
-    std::string word, line, out;
-    while (words >> word) {
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            out += (out.empty() ? "" : "\n") + line;
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    if (!line.empty()) out += (out.empty() ? "" : "\n") + line;
-    return out;
+// Characters (not bytes) in UTF-8 text.
+std::size_t glyphCount(const std::string& s) {
+    std::size_t n = 0;
+    for (const unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
 }
+
+// The first `n` characters of UTF-8 text.
+std::string firstGlyphs(const std::string& text, std::size_t n) {
+    std::size_t seen = 0, end = 0;
+    for (; end < text.size(); ++end)
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && seen++ == n) break;
+    return text.substr(0, end);
+}
+
+// How wide a line is drawn at a size: the window's font measures it, or
+// (without one) an estimate from its length.
+class Widths {
+public:
+    explicit Widths(const TextMeasure& measure) : measure_(measure) {}
+    float operator()(const std::string& s, float pixels) const {
+        const float w = measure_ ? measure_(s, pixels) : -1.0f;
+        return w >= 0.0f ? w : static_cast<float>(glyphCount(s)) * pixels * kGlyphWidthPerPixel;
+    }
+    // `text` cut to fit `room` pixels, its end replaced by an ellipsis when
+    // cut: a name longer than its place does not run out of the panel.
+    std::string fitted(const std::string& text, float room, float pixels) const {
+        if ((*this)(text, pixels) <= room) return text;
+        // The most characters that fit with the ellipsis after them.
+        std::size_t lo = 0, hi = glyphCount(text);
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi + 1) / 2;
+            if ((*this)(firstGlyphs(text, mid) + "\u2026", pixels) <= room) lo = mid;
+            else hi = mid - 1;
+        }
+        return firstGlyphs(text, lo) + "\u2026";
+    }
+    // Words broken into at most `lines` lines that fit `room` pixels (a longer
+    // word cut, and the last line cut when more is left).
+    std::string wrapped(const std::string& text, float room, float pixels, std::size_t lines) const {
+        std::istringstream words(text);
+        std::string word, line;
+        std::vector<std::string> out;
+        while (words >> word) {
+            if (!line.empty() && (*this)(line + " " + word, pixels) > room) {
+                out.push_back(fitted(line, room, pixels));
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+        }
+        if (!line.empty()) out.push_back(fitted(line, room, pixels));
+        if (out.size() > lines) {
+            out.resize(lines);
+            out.back() = fitted(out.back() + " \u2026", room, pixels);
+        }
+        std::string joined;
+        for (const std::string& l : out) joined += (joined.empty() ? "" : "\n") + l;
+        return joined;
+    }
+
+private:
+    const TextMeasure& measure_;
+};
 
 // Records of one overlay pass, in the order they are drawn.
 class Painter {
@@ -115,19 +166,33 @@ float ServiceScreens::screenHeight() const {
 
 // Opening and closing ---------------------------------------------------------
 
-void ServiceScreens::push(Screen screen) {
+std::int64_t ServiceScreens::clock() const {
+    const std::int64_t now = rt_.time().realMicros();
+    return now - pausedMicros_ - (pausedSince_ ? now - *pausedSince_ : 0);
+}
+
+void ServiceScreens::applicationPause(bool paused) {
+    const std::int64_t now = rt_.time().realMicros();
+    if (paused && !pausedSince_) {
+        pausedSince_ = now;
+    } else if (!paused && pausedSince_) {
+        pausedMicros_ += now - *pausedSince_;
+        pausedSince_.reset();
+    }
+}
+
+bool ServiceScreens::push(Screen screen) {
     if (!open_) {
         open_ = std::move(screen);
-        open_->openedMicros = rt_.time().realMicros();
+        open_->openedMicros = clock();
         pressedAt_.reset();
         hovered_ = -1;
-        return;
+        page_ = 0;
+        return true;
     }
-    if (waiting_.size() >= kMaxWaiting) {
-        if (screen.finished) screen.finished(AdsShowCompletion::Unknown);
-        return;
-    }
+    if (waiting_.size() >= kMaxWaiting) return false;
     waiting_.push_back(std::move(screen));
+    return true;
 }
 
 void ServiceScreens::openNext() {
@@ -152,12 +217,12 @@ void ServiceScreens::presentAchievements(const GsAchievementsView& view) {
     push(std::move(s));
 }
 
-void ServiceScreens::presentAdvert(const AdsCard& card, std::function<void(AdsShowCompletion)> finished) {
+bool ServiceScreens::presentAdvert(const AdsCard& card, std::function<void(AdsShowCompletion)> finished) {
     Screen s;
     s.kind = Kind::Advert;
     s.card = card;
     s.finished = std::move(finished);
-    push(std::move(s));
+    return push(std::move(s));
 }
 
 void ServiceScreens::presentSavedGameOutcome(const GsSavedGameOutcome& outcome) {
@@ -165,7 +230,7 @@ void ServiceScreens::presentSavedGameOutcome(const GsSavedGameOutcome& outcome) 
     if (text.empty()) return;
     notice_ = std::move(text);
     noticeFailed_ = outcome.status != GsStatus::Success;
-    noticeUntilMicros_ = addMicros(rt_.time().realMicros(), secondsToMicros(kNoticeSeconds));
+    noticeUntilMicros_ = addMicros(clock(), secondsToMicros(kNoticeSeconds));
 }
 
 void ServiceScreens::finish(AdsShowCompletion completion) {
@@ -185,7 +250,7 @@ void ServiceScreens::close() {
 
 float ServiceScreens::openSeconds() const {
     if (!open_) return 0.0f;
-    return static_cast<float>(rt_.time().realMicros() - open_->openedMicros) / 1e6f;
+    return static_cast<float>(clock() - open_->openedMicros) / 1e6f;
 }
 
 float ServiceScreens::advertSecondsLeft() const {
@@ -203,7 +268,7 @@ bool ServiceScreens::closeShown() const {
 
 void ServiceScreens::beginFrame() {
     input_.beginFrame();
-    if (!notice_.empty() && rt_.time().realMicros() >= noticeUntilMicros_) notice_.clear();
+    if (!notice_.empty() && clock() >= noticeUntilMicros_) notice_.clear();
     if (!open_) return;
 
     if (open_->kind == Kind::Advert && openSeconds() >= kAdvertSeconds) {
@@ -211,6 +276,14 @@ void ServiceScreens::beginFrame() {
         return;
     }
     const Vec2 mouse = input_.mousePosition();
+    if (open_->kind == Kind::Achievements) {
+        // Pages: the arrow keys, or the wheel (up is back).
+        const float wheel = input_.axis("Mouse ScrollWheel");
+        int turn = 0;
+        if (input_.keyDown(Key::Right) || input_.keyDown(Key::Down) || wheel < 0.0f) turn = 1;
+        if (input_.keyDown(Key::Left) || input_.keyDown(Key::Up) || wheel > 0.0f) turn = -1;
+        page_ = std::clamp(page_ + turn, 0, achievementPages() - 1);
+    }
     hovered_ = open_->kind == Kind::Achievements ? achievementAt(mouse) : -1;
     // The back key closes on its release, as the game's own panels do, so
     // no half of the key reaches the scene.
@@ -252,30 +325,60 @@ ScreenBox ServiceScreens::closeBox() const {
     return centred(160 * u, 50 * u, p.x + p.width * 0.5f, p.y + 44 * u);
 }
 
+ServiceScreens::Grid ServiceScreens::achievementGrid() const {
+    const int n = open_ ? static_cast<int>(open_->achievements.rows.size()) : 0;
+    const float u = screenHeight() / kDesignHeight;
+    const ScreenBox p = panelBox();
+    const float room = std::max(0.0f, p.height - 230 * u);
+    // Rows a column holds at the smallest readable size.
+    const int fit = std::max(1, static_cast<int>(room / (kMinAchievementRow * u)));
+    Grid g;
+    if (n <= kAchievementColumns * fit) {
+        g.columns = n > 24 ? 3 : n > 12 ? 2 : 1;
+        g.rows = std::max(1, (n + g.columns - 1) / g.columns);
+    } else {
+        g.columns = kAchievementColumns;
+        g.rows = fit;
+    }
+    g.perPage = g.columns * g.rows;
+    g.rowHeight = std::min(34 * u, room / static_cast<float>(g.rows));
+    return g;
+}
+
+int ServiceScreens::achievementPages() const {
+    if (open() != Kind::Achievements) return 0;
+    const int n = static_cast<int>(open_->achievements.rows.size());
+    const int per = achievementGrid().perPage;
+    return std::max(1, (n + per - 1) / per);
+}
+
 ScreenBox ServiceScreens::achievementCell(int index) const {
     const int n = open_ ? static_cast<int>(open_->achievements.rows.size()) : 0;
     if (index < 0 || index >= n) return {};
+    const Grid g = achievementGrid();
+    const int onPage = index - page_ * g.perPage;
+    if (onPage < 0 || onPage >= g.perPage) return {};  // on another page
     const float u = screenHeight() / kDesignHeight;
     const ScreenBox p = panelBox();
-    const int columns = n > 24 ? 3 : n > 12 ? 2 : 1;
-    const int perColumn = (n + columns - 1) / columns;
-    const float top = p.y + p.height - 110 * u, bottom = p.y + 120 * u;
-    const float rowH = std::min(34 * u, (top - bottom) / static_cast<float>(std::max(1, perColumn)));
-    const float colW = (p.width - 40 * u) / static_cast<float>(columns);
-    const int col = index / perColumn, row = index % perColumn;
-    return {p.x + 20 * u + colW * static_cast<float>(col), top - rowH * static_cast<float>(row + 1), colW, rowH};
+    const float top = p.y + p.height - 110 * u;
+    const float colW = (p.width - 40 * u) / static_cast<float>(g.columns);
+    const int col = onPage / g.rows, row = onPage % g.rows;
+    return {p.x + 20 * u + colW * static_cast<float>(col), top - g.rowHeight * static_cast<float>(row + 1), colW,
+            g.rowHeight};
 }
 
 int ServiceScreens::achievementAt(Vec2 p) const {
     if (!open_ || open_->kind != Kind::Achievements) return -1;
-    for (int i = 0; i < static_cast<int>(open_->achievements.rows.size()); ++i)
+    const int per = achievementGrid().perPage;
+    const int first = page_ * per, last = std::min(first + per, static_cast<int>(open_->achievements.rows.size()));
+    for (int i = first; i < last; ++i)
         if (achievementCell(i).contains(p)) return i;
     return -1;
 }
 
 // Drawing -------------------------------------------------------------------------
 
-void ServiceScreens::addTo(RenderFrame& frame) const {
+void ServiceScreens::addTo(RenderFrame& frame, const TextMeasure& measure) const {
     if (!showing()) return;
     const float W = screenWidth(), H = screenHeight(), u = H / kDesignHeight;
     CameraPass pass;
@@ -288,6 +391,7 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
     cam.pixelHeight = static_cast<int>(H);
     cam.depth = 1e9f;
     Painter paint(frame, pass);
+    const Widths widths(measure);
 
     if (open_) {
         paint.rect({0, 0, W, H}, kDim);
@@ -299,7 +403,7 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
             case Kind::Leaderboard: {
                 const GsLeaderboardView& b = open_->board;
                 paint.text({cx, top - 40 * u}, "LEADERBOARD", 34 * u, kGold);
-                paint.text({cx, top - 84 * u}, b.title, 24 * u, kText);
+                paint.text({cx, top - 84 * u}, widths.fitted(b.title, p.width - 40 * u, 24 * u), 24 * u, kText);
                 const float headY = top - 136 * u;
                 paint.text({left, headY}, "Place", 18 * u, kFaint, TextAnchor::MiddleLeft);
                 paint.text({left + 110 * u, headY}, "Player", 18 * u, kFaint, TextAnchor::MiddleLeft);
@@ -311,7 +415,8 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
                     const GsScoreRow& r = b.rows[static_cast<std::size_t>(i)];
                     if (r.isLocalPlayer) paint.rect({left - 10 * u, y - 16 * u, right - left + 20 * u, 32 * u}, kHighlight);
                     paint.text({left, y}, std::to_string(r.place) + ".", 22 * u, kText, TextAnchor::MiddleLeft);
-                    paint.text({left + 110 * u, y}, r.player, 22 * u, kText, TextAnchor::MiddleLeft);
+                    paint.text({left + 110 * u, y}, widths.fitted(r.player, right - left - 330 * u, 22 * u), 22 * u, kText,
+                               TextAnchor::MiddleLeft);
                     paint.text({right, y}, std::to_string(r.score), 22 * u, kGold, TextAnchor::MiddleRight);
                 }
                 if (b.rows.empty()) paint.text({cx, y - 20 * u}, "No scores on this board yet", 22 * u, kFaint);
@@ -324,10 +429,15 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
             case Kind::Achievements: {
                 const GsAchievementsView& a = open_->achievements;
                 paint.text({cx, top - 38 * u}, "ACHIEVEMENTS", 34 * u, kGold);
-                paint.text({cx, top - 78 * u},
-                           std::to_string(a.unlocked) + " of " + std::to_string(a.rows.size()) + " unlocked", 20 * u,
-                           kText);
-                for (int i = 0; i < static_cast<int>(a.rows.size()); ++i) {
+                std::string count = std::to_string(a.unlocked) + " of " + std::to_string(a.rows.size()) + " unlocked";
+                const int pages = achievementPages();
+                if (pages > 1)
+                    count += "  \u00b7  page " + std::to_string(page_ + 1) + " of " + std::to_string(pages) +
+                             " (arrow keys or wheel)";
+                paint.text({cx, top - 78 * u}, count, 20 * u, kText);
+                const int per = achievementGrid().perPage;
+                const int first = page_ * per, last = std::min(first + per, static_cast<int>(a.rows.size()));
+                for (int i = first; i < last; ++i) {
                     const GsAchievementRow& r = a.rows[static_cast<std::size_t>(i)];
                     const ScreenBox c = achievementCell(i);
                     if (i == hovered_) paint.rect(c, kHighlight);
@@ -339,7 +449,9 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
                     } else {
                         paint.rect(m, Color::white(), named("lock_icon"));
                     }
-                    paint.text({m.x + mark + 8 * u, c.y + c.height * 0.5f}, r.title, std::min(c.height * 0.62f, 18 * u),
+                    const float px = std::min(c.height * 0.62f, 18 * u);
+                    paint.text({m.x + mark + 8 * u, c.y + c.height * 0.5f},
+                               widths.fitted(r.title, c.x + c.width - (m.x + mark + 16 * u), px), px,
                                r.unlocked ? kText : kLocked, TextAnchor::MiddleLeft);
                 }
                 std::string hint = "Point at an achievement to see how to unlock it";
@@ -347,7 +459,7 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
                     const GsAchievementRow& r = a.rows[static_cast<std::size_t>(hovered_)];
                     hint = (r.unlocked ? "Unlocked: " : "Locked: ") + (r.description.empty() ? r.title : r.description);
                 }
-                paint.text({cx, p.y + 98 * u}, hint, 19 * u, kText);
+                paint.text({cx, p.y + 98 * u}, widths.fitted(hint, p.width - 60 * u, 19 * u), 19 * u, kText);
                 break;
             }
             case Kind::Advert: {
@@ -357,9 +469,8 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
                 paint.text({cx, top - 52 * u}, rewarded ? "A TIP WHILE YOUR REWARD COMES" : "A TIP BEFORE YOU PLAY",
                            26 * u, kGold);
                 const float px = 24 * u;
-                const auto chars = static_cast<std::size_t>(std::max(10.0f, (p.width - 60 * u) / (px * kGlyphWidthPerPixel)));
-                paint.text({cx, top - 150 * u}, wrapped(card.text.empty() ? "Thank you for playing." : card.text, chars),
-                           px, kText);
+                const std::string& words = card.text.empty() ? std::string("Thank you for playing.") : card.text;
+                paint.text({cx, top - 150 * u}, widths.wrapped(words, p.width - 60 * u, px, 4), px, kText);
                 // The countdown: a bar that fills, and the seconds left.
                 const float left5 = advertSecondsLeft();
                 const ScreenBox bar{p.x + 60 * u, p.y + 118 * u, p.width - 120 * u, 12 * u};
@@ -378,11 +489,12 @@ void ServiceScreens::addTo(RenderFrame& frame) const {
 
     if (!notice_.empty()) {
         const float px = 22 * u;
-        const float w = std::min(W - 20 * u, static_cast<float>(notice_.size()) * px * 0.48f + 48 * u);
+        const std::string words = widths.fitted(notice_, W - 60 * u, px);
+        const float w = std::min(W - 20 * u, widths(words, px) + 48 * u);
         const ScreenBox b = centred(w, 50 * u, W * 0.5f, 70 * u);
         paint.rect({b.x - 2 * u, b.y - 2 * u, b.width + 4 * u, b.height + 4 * u}, kPanelEdge);
         paint.rect(b, noticeFailed_ ? kNoticeFailed : kNoticeOk);
-        paint.text(b.center(), notice_, px, kText);
+        paint.text(b.center(), words, px, kText);
     }
     frame.overlays.push_back(std::move(pass));
 }

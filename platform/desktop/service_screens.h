@@ -16,10 +16,14 @@
 //   kAdvertSeconds. At its end the show is completed; closed before that
 //   (Escape or Close) it is skipped. A rewarded advert can be closed at
 //   once, an interstitial one after kInterstitialCloseSeconds.
-// - A screen asked for while another is open opens after it.
+// - More achievements than fit at a readable size are on pages, turned by
+//   the arrow keys or the wheel.
+// - A screen asked for while another is open opens after it (up to
+//   kMaxWaiting; a card beyond that is not shown, and its show fails).
 //
 // Time is the runtime's real time, so a card counts down in a battle whose
-// time stands still.
+// time stands still; it stands still while the application is paused (the
+// window minimised), as nobody sees the card then.
 
 #include <cstdint>
 #include <deque>
@@ -42,12 +46,17 @@ struct ScreenBox {
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 };
 
+// How wide a line of text is drawn at a line height (pixels both); below 0
+// when it cannot tell.
+using TextMeasure = std::function<float(const std::string& text, float linePixels)>;
+
 class ServiceScreens : public Service, public GsPresenter, public AdsPresenter {
 public:
     static constexpr float kAdvertSeconds = 5.0f;
     static constexpr float kInterstitialCloseSeconds = 3.0f;
     static constexpr float kNoticeSeconds = 3.5f;
     static constexpr int kMaxLeaderboardRows = 10;
+    static constexpr std::size_t kMaxWaiting = 8;
 
     enum class Kind { None, Leaderboard, Achievements, Advert };
 
@@ -56,7 +65,7 @@ public:
     void presentLeaderboard(const GsLeaderboardView& view) override;
     void presentAchievements(const GsAchievementsView& view) override;
     void presentSavedGameOutcome(const GsSavedGameOutcome& outcome) override;
-    void presentAdvert(const AdsCard& card, std::function<void(AdsShowCompletion)> finished) override;
+    bool presentAdvert(const AdsCard& card, std::function<void(AdsShowCompletion)> finished) override;
 
     // A screen is open: the window feeds input() instead of the game's.
     bool holdsInput() const { return open_.has_value(); }
@@ -67,8 +76,11 @@ public:
     // Reads this frame's presses and runs the clocks; as the frame begins,
     // after the services that answer requests.
     void beginFrame() override;
-    // Adds what is showing to `frame` as an overlay pass.
-    void addTo(RenderFrame& frame) const;
+    void applicationPause(bool paused) override;
+    // Adds what is showing to `frame` as an overlay pass; words too long for
+    // their place are cut to fit as `measure` sizes them (without one, as
+    // an estimate from their length does).
+    void addTo(RenderFrame& frame, const TextMeasure& measure = {}) const;
 
     // What is open, for tests and the window's checks.
     Kind open() const { return open_ ? open_->kind : Kind::None; }
@@ -79,6 +91,9 @@ public:
     bool closeShown() const;
     // Seconds left on the card's countdown (0 without a card).
     float advertSecondsLeft() const;
+    // The achievements' page shown (from 0), and how many there are.
+    int achievementPage() const { return page_; }
+    int achievementPages() const;
     // Closes the open screen as its Close button does (a card that cannot
     // be closed yet stays).
     void close();
@@ -93,8 +108,11 @@ private:
         std::int64_t openedMicros = 0;
     };
 
-    void push(Screen screen);
+    // False when the screen could not be taken (too many waiting).
+    bool push(Screen screen);
     void openNext();
+    // Microseconds of real time, less the time the application was paused.
+    std::int64_t clock() const;
     void finish(AdsShowCompletion completion);
     float openSeconds() const;
     float screenWidth() const;
@@ -102,6 +120,12 @@ private:
     // The achievement under `p`, or -1.
     int achievementAt(Vec2 p) const;
     ScreenBox achievementCell(int index) const;
+    // How the achievements are laid out: columns, rows in a column, per page.
+    struct Grid {
+        int columns = 1, rows = 1, perPage = 1;
+        float rowHeight = 0;
+    };
+    Grid achievementGrid() const;
 
     Runtime& rt_;
     Input input_;
@@ -112,6 +136,9 @@ private:
     std::int64_t noticeUntilMicros_ = 0;
     std::optional<Vec2> pressedAt_;  // where the first button went down over the open screen
     int hovered_ = -1;               // the achievement pointed at
+    int page_ = 0;                   // the achievements' page shown
+    std::optional<std::int64_t> pausedSince_;  // real time the application went to pause
+    std::int64_t pausedMicros_ = 0;            // real time spent paused before that
 };
 
 }  // namespace eng::desktop

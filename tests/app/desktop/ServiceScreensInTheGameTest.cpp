@@ -1,6 +1,7 @@
 // The services' own screens as a player meets them in the window: the
 // level select's leaderboard and achievements, the battle's rewarded advert
 // card, the cloud panel's notices, and the main menu's link buttons.
+#include <algorithm>
 #include <variant>
 
 #include "battle/LevelData.h"
@@ -10,6 +11,7 @@
 #include "platform/analytics.h"
 #include "platform/desktop/placeholder_art.h"
 #include "platform/gameservices.h"
+#include "platform/sprites.h"
 #include "playerdata/DataManager.h"
 #include "playerdata/GameSettings.h"
 #include "tests/app/desktop/desktop_game_fixture.h"
@@ -85,6 +87,60 @@ TEST_F(ServiceScreensInTheGame, LeaderboardAndAchievementsCoverTheLevelSelectAnd
     EXPECT_EQ(rt_.activeSceneName(), "LevelScene");
 }
 
+TEST_F(ServiceScreensInTheGame, LongNamesOfWideLettersStayInsideTheirPlacesAsTheWindowsFontDrawsThem) {
+    openMenu();
+    auto& services = rt_.service<eng::GameServices>();
+    for (int i = 0; i < 40; ++i)
+        services.describeAchievement("wide" + std::to_string(i), "WWW MMM WWW MMM WWW MMM " + std::to_string(i), "");
+    services.describeLeaderboard("wide", "WWW MMM WWW MMM WWW MMM WWW MMM WWW MMM WWW");
+    auto& renderer = backend_->drawing().renderer();
+    ASSERT_TRUE(renderer.hasFont());
+    for (bool board : {false, true}) {
+        SCOPED_TRACE(board ? "leaderboard" : "achievements");
+        if (board) {
+            services.showLeaderboard("wide");
+        } else {
+            services.showAchievements();
+            screens().presentSavedGameOutcome({eng::GsSavedGameStep::Commit, eng::GsStatus::Failed});
+            step();
+            tapKey(SDLK_RIGHT);  // the game's own are on the first page, these after them
+            ASSERT_EQ(screens().achievementPage(), 1);
+        }
+        step();
+        const eng::desktop::ScreenBox panel = screens().panelBox();
+        const eng::RenderFrame& frame = backend_->drawing().lastFrame();
+        ASSERT_EQ(frame.overlays.size(), 1u);
+        // The starts of the achievements' columns.
+        std::vector<float> columns;
+        for (const eng::DrawRef& ref : frame.overlays[0].items)
+            if (const eng::TextDraw* t = frame.text(ref); t && t->anchor == eng::TextAnchor::MiddleLeft)
+                columns.push_back(t->transform.position.x);
+        std::sort(columns.begin(), columns.end());
+        columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+        for (const eng::DrawRef& ref : frame.overlays[0].items) {
+            const eng::TextDraw* t = frame.text(ref);
+            if (!t) continue;
+            const float px = t->scale.y * eng::kTextLineHeight;
+            const float w = renderer.textWidth(t->text, px), x = t->transform.position.x;
+            const float left = t->anchor == eng::TextAnchor::MiddleLeft    ? x
+                               : t->anchor == eng::TextAnchor::MiddleRight ? x - w
+                                                                           : x - w * 0.5f;
+            if (t->text.rfind("Saving", 0) == 0) {  // the notice, under the panel
+                EXPECT_GE(left, 0.0f);
+                EXPECT_LE(left + w, 1024.0f);
+                continue;
+            }
+            EXPECT_GE(left, panel.x) << t->text;
+            EXPECT_LE(left + w, panel.x + panel.width) << t->text;
+            // A name ends before the next column's lock begins.
+            const auto next = std::upper_bound(columns.begin(), columns.end(), x + 1.0f);
+            if (t->anchor == eng::TextAnchor::MiddleLeft && next != columns.end())
+                EXPECT_LE(left + w, *next - 30.0f) << t->text;
+        }
+        screens().close();
+    }
+}
+
 TEST_F(ServiceScreensInTheGame, ARewardedCardPaysOnceThroughTheRewardPathWatchedOrSkipped) {
     enterFirstBattle();
     gameEngine& engine = *rt_.findByTag("Engine")->getComponent<gameEngine>();
@@ -120,6 +176,50 @@ TEST_F(ServiceScreensInTheGame, ARewardedCardPaysOnceThroughTheRewardPathWatched
     EXPECT_EQ(engine.MoneyCount, money + 100) << "the money is not paid again";
     step(6 * 60);
     EXPECT_EQ(engine.HealthCurrent, health + 10) << "paid once";
+}
+
+TEST_F(ServiceScreensInTheGame, AQuickSecondPressOnARewardLandsOnTheCardAndTheRewardIsPaidOnce) {
+    enterFirstBattle();
+    gameEngine& engine = *rt_.findByTag("Engine")->getComponent<gameEngine>();
+    click(screenPoint(node("Button_Options")));
+    step(10);
+    const int money = engine.MoneyCount;
+    // A double click: the second press goes down in the very next frame.
+    click(screenPoint(node("ButtonGetMoney")));
+    click(screenPoint(node("ButtonGetMoney")));
+    EXPECT_FALSE(rt_.service<eng::Input>().mouseButton(0)) << "no half of a press is left with the scene";
+    ASSERT_TRUE(stepUntil([&] { return screens().open() == Kind::None; }, 6 * 60));
+    step(30);
+    EXPECT_EQ(engine.MoneyCount, money + 100);
+    EXPECT_FALSE(rt_.service<eng::Input>().mouseButton(0));
+}
+
+TEST_F(ServiceScreensInTheGame, AMinimisedWindowHoldsTheCardsCountdown) {
+    enterFirstBattle();
+    gameEngine& engine = *rt_.findByTag("Engine")->getComponent<gameEngine>();
+    click(screenPoint(node("Button_Options")));
+    step(10);
+    const int money = engine.MoneyCount;
+    click(screenPoint(node("ButtonGetMoney")));
+    ASSERT_TRUE(stepUntil([&] { return screens().open() == Kind::Advert; }, 5));
+    auto windowEvent = [&](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = SDL_GetWindowID(backend_->window().sdlWindow());
+        push(e);
+        step();
+    };
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    step(10 * 60);
+    EXPECT_EQ(screens().open(), Kind::Advert) << "nobody saw it run";
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    ASSERT_TRUE(stepUntil([&] { return screens().open() == Kind::None; }, 6 * 60));
+    step(30);
+    EXPECT_EQ(engine.MoneyCount, money + 100);
+    EXPECT_EQ(userCount("Total_Rewarded_Ads_Count_Completed"), 1);
+    step(6 * 60);
+    EXPECT_EQ(engine.MoneyCount, money + 100) << "paid once";
 }
 
 TEST_F(ServiceScreensInTheGame, TheInterstitialCardBeforeALevelPaysNothing) {
@@ -219,6 +319,15 @@ TEST_F(ServiceScreensInTheGame, LinkButtonsStandOnlyForTheAddressesABuildHasAndS
         if (child->activeSelf())
             words.push_back(eng::desktop::buttonWord(child->getComponent<eng::Sprite>()->spriteName()));
     EXPECT_EQ(words, (std::vector<std::string>{"ABOUT", "WEB SITE", "MORE GAMES 2"}));
+
+    // An address the game would refuse to open (a user part before the
+    // host, no host, not a web address) stands for no button either: it
+    // would be a button that opens nothing.
+    eng::Node& refused = rt_.createNode("RefusedPanel");
+    content::addMenuLinkRow(rt_, refused, pictures, {"https://user@example.org/", "https:///store", "ftp://example.org/"},
+                            -8.0f);
+    for (const eng::Node* child : refused.children())
+        EXPECT_EQ(child->activeSelf(), child->name() == "About_Button") << child->name();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/sprites.h"
 #include "tests/platform/services_temp_dir.h"
 
 namespace {
@@ -138,6 +139,117 @@ TEST_F(ServiceScreensTest, AnInterstitialCardCanOnlyBeClosedAfterItsFirstSeconds
     tapKeyOnScreens(eng::Key::Escape);
     ASSERT_TRUE(driver_.runUntil([&] { return answer.has_value(); }, 3));
     EXPECT_EQ(*answer, AdsShowCompletion::Skipped);
+}
+
+TEST_F(ServiceScreensTest, ACardThatCannotBeShownIsAFailedShowNotAnAnsweredOne) {
+    // Boards asked for faster than anyone closes them fill the queue; an
+    // advert asked for behind them is never shown, so it must not answer as
+    // shown (every answered show pays the reward).
+    for (int i = 0; i < 20; ++i) services().showLeaderboard("board");
+    ads().setPlacementFormat("rewarded", AdsFormat::Rewarded);
+    eng::AdsLoadListener load;
+    bool loaded = false;
+    load.onLoaded = [&](const std::string&) { loaded = true; };
+    ads().load("rewarded", load);
+    ASSERT_TRUE(driver_.runUntil([&] { return loaded; }, 5));
+    int completed = 0, failed = 0;
+    eng::AdsShowListener show;
+    show.onComplete = [&](const std::string&, AdsShowCompletion) { ++completed; };
+    show.onFailed = [&](const std::string&, eng::AdsShowError, const std::string&) { ++failed; };
+    ads().show("rewarded", show);
+    driver_.run(5);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(failed, 1);
+    while (screens().open() != Kind::None) screens().close();
+    driver_.runFor(ServiceScreens::kAdvertSeconds + 1.0f);
+    EXPECT_EQ(completed, 0) << "the card was never shown";
+}
+
+TEST_F(ServiceScreensTest, ACardHoldsInputFromTheFrameItIsAskedFor) {
+    // A press in the frame after the one that asked for the advert must
+    // reach the card, not the scene under it.
+    ads().setPlacementFormat("rewarded", AdsFormat::Rewarded);
+    eng::AdsLoadListener load;
+    bool loaded = false;
+    load.onLoaded = [&](const std::string&) { loaded = true; };
+    ads().load("rewarded", load);
+    ASSERT_TRUE(driver_.runUntil([&] { return loaded; }, 5));
+    ads().show("rewarded", {});
+    EXPECT_EQ(screens().open(), Kind::Advert);
+    EXPECT_TRUE(screens().holdsInput());
+}
+
+TEST_F(ServiceScreensTest, ACardsCountdownStandsStillWhileTheApplicationIsPaused) {
+    ads().setPlacementFormat("rewarded", AdsFormat::Rewarded);
+    std::optional<AdsShowCompletion> answer;
+    bool failed = false;
+    show("rewarded", answer, failed);
+    driver_.runFor(1.0f);
+    rt_.applicationPause(true);  // the window minimised
+    driver_.runFor(30.0f);
+    EXPECT_EQ(screens().open(), Kind::Advert) << "nobody watched it";
+    EXPECT_FALSE(answer);
+    EXPECT_NEAR(screens().advertSecondsLeft(), ServiceScreens::kAdvertSeconds - 1.0f, 0.1f);
+    rt_.applicationPause(false);
+    driver_.runFor(ServiceScreens::kAdvertSeconds - 1.5f);
+    EXPECT_FALSE(answer);
+    ASSERT_TRUE(driver_.runUntil([&] { return answer.has_value(); }, 60));
+    EXPECT_EQ(*answer, AdsShowCompletion::Completed);
+
+    // An interstitial card opened while paused cannot be closed until it has
+    // been seen for its first seconds.
+    answer.reset();
+    rt_.applicationPause(true);
+    show("never-described", answer, failed);
+    driver_.runFor(10.0f);
+    rt_.applicationPause(false);
+    EXPECT_FALSE(screens().closeShown());
+    driver_.runFor(ServiceScreens::kInterstitialCloseSeconds + 0.1f);
+    EXPECT_TRUE(screens().closeShown());
+    EXPECT_FALSE(failed);
+}
+
+TEST_F(ServiceScreensTest, HundredsOfAchievementsArePagedAndLongNamesStayInsideThePanel) {
+    for (int i = 0; i < 300; ++i)
+        services().describeAchievement("a" + std::to_string(i), "Achievement " + std::to_string(i) + std::string(200, 'W'),
+                                       std::string(3000, 'w'));
+    services().describeLeaderboard("board", std::string(500, 'L'));
+    services().showAchievements();
+    const eng::desktop::ScreenBox panel = screens().panelBox();
+    auto rowsShown = [&] {
+        eng::RenderFrame frame;
+        screens().addTo(frame);
+        int rows = 0;
+        for (const eng::TextDraw& t : frame.texts) {
+            rows += t.text.rfind("Achievement ", 0) == 0;
+            // A line's letters, about kGlyphWidth of its height each, end inside the panel.
+            const float px = t.scale.x * eng::kTextLineHeight;
+            EXPECT_GE(px, 12.0f) << "readable: " << t.text.substr(0, 20);
+            int glyphs = 0;
+            for (unsigned char c : t.text) glyphs += (c & 0xC0) != 0x80;
+            const float width = static_cast<float>(glyphs) * px * 0.56f, x = t.transform.position.x;
+            const float left = t.anchor == eng::TextAnchor::MiddleLeft    ? x
+                               : t.anchor == eng::TextAnchor::MiddleRight ? x - width
+                                                                          : x - width * 0.5f;
+            EXPECT_GE(left, panel.x) << t.text.substr(0, 20);
+            EXPECT_LE(left + width, panel.x + panel.width) << t.text.substr(0, 20);
+        }
+        return rows;
+    };
+    const int firstPage = rowsShown();
+    EXPECT_GE(firstPage, 30) << "a page lists many";
+    EXPECT_LT(firstPage, 300);
+    // The rest are a page away: the wheel or the arrow keys turn pages.
+    int seen = firstPage;
+    for (int page = 0; page < 20 && seen < 300; ++page) {
+        tapKeyOnScreens(eng::Key::Right);
+        seen += rowsShown();
+    }
+    EXPECT_EQ(seen, 300) << "every achievement is listed on some page";
+    screens().close();
+
+    services().showLeaderboard("board");
+    rowsShown();
 }
 
 TEST_F(ServiceScreensTest, AScreenAskedForWhileAnotherIsOpenOpensAfterIt) {
