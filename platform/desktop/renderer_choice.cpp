@@ -68,8 +68,14 @@ RendererFacts machineRendererFacts() {
     return facts;
 }
 
-SDL_Renderer* createChosenRenderer(SDL_Window* window, const RendererChoice& choice, std::string& reason) {
+SDL_Renderer* createChosenRenderer(SDL_Window* window, const RendererChoice& choice, std::string& reason,
+                                   const RendererOpener& opener) {
+    auto open = [&](Uint32 flags) { return opener ? opener(window, flags) : SDL_CreateRenderer(window, -1, flags); };
+    auto didNotOpen = [&](const char* instead) {
+        reason += std::string("; it did not open (") + SDL_GetError() + "): " + instead;
+    };
     reason = choice.reason;
+    constexpr Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     // The frame loop paces itself at the game's frame rate, so no vsync.
     // Framebuffer acceleration off: the software renderer's picture goes to
     // the window as it is (shared memory on X11), not uploaded each frame as
@@ -78,20 +84,24 @@ SDL_Renderer* createChosenRenderer(SDL_Window* window, const RendererChoice& cho
     // wins over it.
     if (choice.kind == RendererChoice::Kind::Software) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (SDL_Renderer* r = open(SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE)) return r;
+        // SDL 2's Wayland driver has no window surface of its own: there the
+        // software renderer draws only through a texture of an accelerated
+        // one, and SDL, having looked once, does not look again. The
+        // accelerated renderer still opens.
+        didNotOpen("SDL's accelerated renderer");
+        return open(accelerated);
     }
     // The environment's SDL_RENDER_DRIVER, when there is one, is taken by
     // SDL here whatever the flags ask.
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE))
-        return r;
-    reason += std::string("; it did not open (") + SDL_GetError() + "): ";
+    if (SDL_Renderer* r = open(accelerated)) return r;
     if (choice.kind == RendererChoice::Kind::Accelerated) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        reason += kSoftwareWay;
+        didNotOpen(kSoftwareWay);
     } else {
-        reason += "SDL's software renderer";
+        didNotOpen("SDL's software renderer");
     }
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return open(SDL_RENDERER_SOFTWARE);
 }
 
 }  // namespace eng::desktop

@@ -13,6 +13,8 @@
 // SDL_FRAMEBUFFER_ACCELERATION, as SDL reads it, the software one's way to
 // the window).
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,9 +55,15 @@ std::optional<std::string> probeOpenGlRenderer();
 // names none, the probe's answer.
 RendererFacts machineRendererFacts();
 
-// The chosen renderer made for `window`; where an accelerated one does not
-// open, the software one. Null when none opens (SDL_GetError says why).
-// `reason` says which it is and why.
-SDL_Renderer* createChosenRenderer(SDL_Window* window, const RendererChoice& choice, std::string& reason);
+// SDL_CreateRenderer(window, -1, flags), or a test's stand-in for it.
+using RendererOpener = std::function<SDL_Renderer*(SDL_Window* window, std::uint32_t flags)>;
+
+// The chosen renderer made for `window`; where it does not open, the other
+// kind: the software one for an accelerated one, the accelerated one for the
+// software one (a video driver with no way for the software renderer's
+// picture to the window as it is: Wayland's). Null when none opens
+// (SDL_GetError says why). `reason` says which it is and why.
+SDL_Renderer* createChosenRenderer(SDL_Window* window, const RendererChoice& choice, std::string& reason,
+                                   const RendererOpener& open = {});
 
 }  // namespace eng::desktop

@@ -5,9 +5,11 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/renderer_choice.h"
@@ -120,6 +122,61 @@ TEST_F(WithoutRenderDriver, TheEnvironmentsDriverIsAskedForAndNamedInTheLog) {
     std::string error;
     ASSERT_NE(DesktopBackend::install(rt, o, error), nullptr) << error;
     EXPECT_TRUE(rt.log().contains("window open: renderer software (SDL_RENDER_DRIVER=software in the environment)"));
+}
+
+// The renderer made for a window when the one asked for first does not
+// open: SDL's renderers stood in for, one kind or both failing (SDL 2 on
+// Wayland has no software renderer with framebuffer acceleration off, and
+// a graphics device's accelerated one can fail to open too).
+TEST_F(WithoutRenderDriver, WhereTheChosenRendererDoesNotOpenTheOtherKindIsTried) {
+    struct Case {
+        const char* what;
+        Kind kind;
+        bool softwareOpens;
+        bool acceleratedOpens;
+        std::vector<std::string> asked;
+        bool opens;
+        const char* reasonHas;
+    };
+    const Case cases[] = {
+        {"software opens", Kind::Software, true, true, {"software"}, true, "emulated on the CPU: SDL's software renderer"},
+        {"software has no way to the window", Kind::Software, false, true, {"software", "accelerated"}, true,
+         "framebuffer acceleration off; it did not open (no software here): SDL's accelerated renderer"},
+        {"neither opens after software", Kind::Software, false, false, {"software", "accelerated"}, false, ""},
+        {"the device's renderer opens", Kind::Accelerated, true, true, {"accelerated"}, true, "a graphics device"},
+        {"the device's renderer fails", Kind::Accelerated, true, false, {"accelerated", "software"}, true,
+         "a graphics device; it did not open (no accelerated here): SDL's software renderer, framebuffer acceleration off"},
+        {"the environment's fails", Kind::FromEnvironment, true, false, {"accelerated", "software"}, true,
+         "in the environment; it did not open (no accelerated here): SDL's software renderer"},
+    };
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RendererChoice choice = c.kind == Kind::Software      ? chooseRenderer({"", "llvmpipe"})
+                                      : c.kind == Kind::Accelerated ? chooseRenderer({"", "Example GPU 5000"})
+                                                                    : chooseRenderer({"opengl", std::nullopt});
+        ASSERT_EQ(choice.kind, c.kind);
+        std::vector<std::string> asked;
+        auto open = [&](SDL_Window* w, std::uint32_t flags) -> SDL_Renderer* {
+            const bool software = (flags & SDL_RENDERER_SOFTWARE) != 0;
+            asked.push_back(software ? "software" : "accelerated");
+            if (!(software ? c.softwareOpens : c.acceleratedOpens)) {
+                SDL_SetError("no %s here", software ? "software" : "accelerated");
+                return nullptr;
+            }
+            return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);  // the one the dummy driver has
+        };
+        std::string reason;
+        SDL_Renderer* renderer = createChosenRenderer(window, choice, reason, open);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(renderer != nullptr, c.opens);
+        EXPECT_NE(reason.find(c.reasonHas), std::string::npos) << reason;
+        if (renderer) SDL_DestroyRenderer(renderer);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
