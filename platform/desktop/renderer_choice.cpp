@@ -35,13 +35,26 @@ bool isSoftwareOpenGl(std::string_view glRenderer) {
 }
 
 RendererChoice chooseRenderer(const RendererFacts& facts) {
-    if (!facts.environmentDriver.empty())
+    if (!facts.environmentDriver.empty() && facts.environmentDriverIsSdls)
         return {RendererChoice::Kind::FromEnvironment, "SDL_RENDER_DRIVER=" + facts.environmentDriver + " in the environment"};
-    if (!facts.openGlRenderer) return {RendererChoice::Kind::Software, std::string("no OpenGL here: ") + kSoftwareWay};
+    const std::string ignored = facts.environmentDriver.empty()
+                                    ? std::string()
+                                    : "SDL_RENDER_DRIVER=" + facts.environmentDriver + " names none of SDL's renderers; ";
+    if (!facts.openGlRenderer) return {RendererChoice::Kind::Software, ignored + "no OpenGL here: " + kSoftwareWay};
     if (isSoftwareOpenGl(*facts.openGlRenderer))
         return {RendererChoice::Kind::Software,
-                "OpenGL here is \"" + *facts.openGlRenderer + "\", emulated on the CPU: " + kSoftwareWay};
-    return {RendererChoice::Kind::Accelerated, "OpenGL here is \"" + *facts.openGlRenderer + "\", a graphics device"};
+                ignored + "OpenGL here is \"" + *facts.openGlRenderer + "\", emulated on the CPU: " + kSoftwareWay};
+    return {RendererChoice::Kind::Accelerated,
+            ignored + "OpenGL here is \"" + *facts.openGlRenderer + "\", a graphics device"};
+}
+
+bool isSdlRenderDriver(std::string_view name) {
+    const std::string wanted = lowered(name);
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && lowered(info.name) == wanted) return true;
+    }
+    return false;
 }
 
 std::optional<std::string> probeOpenGlRenderer() {
@@ -64,7 +77,8 @@ std::optional<std::string> probeOpenGlRenderer() {
 RendererFacts machineRendererFacts() {
     RendererFacts facts;
     if (const char* env = std::getenv("SDL_RENDER_DRIVER")) facts.environmentDriver = env;
-    if (facts.environmentDriver.empty()) facts.openGlRenderer = probeOpenGlRenderer();
+    if (!facts.environmentDriver.empty()) facts.environmentDriverIsSdls = isSdlRenderDriver(facts.environmentDriver);
+    if (facts.environmentDriver.empty() || !facts.environmentDriverIsSdls) facts.openGlRenderer = probeOpenGlRenderer();
     return facts;
 }
 

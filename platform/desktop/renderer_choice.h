@@ -11,7 +11,8 @@
 // emulated OpenGL. With no OpenGL at all the software renderer is the only
 // one. SDL_RENDER_DRIVER in the environment names the renderer instead (and
 // SDL_FRAMEBUFFER_ACCELERATION, as SDL reads it, the software one's way to
-// the window).
+// the window); a name that is none of SDL's renderers is no choice, since
+// SDL would then take its own pick, the emulated OpenGL among them.
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,7 @@ namespace eng::desktop {
 struct RendererFacts {
     std::string environmentDriver;              // SDL_RENDER_DRIVER; empty when not set
     std::optional<std::string> openGlRenderer;  // GL_RENDERER of a context made to ask; none: no context opens
+    bool environmentDriverIsSdls = true;        // environmentDriver names one of SDL's renderers
 };
 
 struct RendererChoice {
@@ -51,8 +53,12 @@ RendererChoice chooseRenderer(const RendererFacts& facts);
 // opens or it names nothing. SDL's video must be initialised.
 std::optional<std::string> probeOpenGlRenderer();
 
+// True when `name` is one of SDL's render drivers, in any case, as SDL
+// compares SDL_RENDER_DRIVER with them.
+bool isSdlRenderDriver(std::string_view name);
+
 // The facts of this machine: the environment's driver, and only when it
-// names none, the probe's answer.
+// names none of SDL's renderers, the probe's answer.
 RendererFacts machineRendererFacts();
 
 // SDL_CreateRenderer(window, -1, flags), or a test's stand-in for it.

@@ -49,6 +49,7 @@ TEST(RendererChoice, TheEnvironmentWinsThenARealDeviceIsAcceleratedElseSoftware)
         std::optional<std::string> glRenderer;
         Kind kind;
         const char* reasonHas;
+        bool sdlHasTheDriver = true;
     };
     const Case cases[] = {
         {"a graphics device", "", "Example GPU 5000", Kind::Accelerated, "\"Example GPU 5000\", a graphics device"},
@@ -61,10 +62,15 @@ TEST(RendererChoice, TheEnvironmentWinsThenARealDeviceIsAcceleratedElseSoftware)
         {"the environment over emulated OpenGL", "opengl", "llvmpipe", Kind::FromEnvironment,
          "SDL_RENDER_DRIVER=opengl in the environment"},
         {"the environment without OpenGL", "opengles2", std::nullopt, Kind::FromEnvironment, "SDL_RENDER_DRIVER=opengles2"},
+        {"a driver SDL does not have, over emulated OpenGL", "bogus", "llvmpipe", Kind::Software,
+         "SDL_RENDER_DRIVER=bogus names none of SDL's renderers; OpenGL here is \"llvmpipe\", emulated on the CPU", false},
+        {"a driver SDL does not have, over a device", "bogus", "Example GPU 5000", Kind::Accelerated,
+         "SDL_RENDER_DRIVER=bogus names none of SDL's renderers; OpenGL here is \"Example GPU 5000\", a graphics device",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const RendererChoice choice = chooseRenderer({c.environmentDriver, c.glRenderer});
+        const RendererChoice choice = chooseRenderer({c.environmentDriver, c.glRenderer, c.sdlHasTheDriver});
         EXPECT_EQ(choice.kind, c.kind);
         EXPECT_NE(choice.reason.find(c.reasonHas), std::string::npos) << choice.reason;
     }
@@ -105,6 +111,36 @@ TEST_F(WithoutRenderDriver, OnADisplayWithoutOpenGlTheWindowDrawsInSoftwareAndTh
     EXPECT_TRUE(rt.log().contains("window open: renderer software (no OpenGL here: SDL's software renderer, "
                                   "framebuffer acceleration off)"));
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
+}
+
+// SDL_RENDER_DRIVER naming none of SDL's renderers (a slip of the pen, a
+// renderer of another system) is no choice: SDL would take its own pick,
+// OpenGL however it is drawn, so the window decides as without one.
+TEST_F(WithoutRenderDriver, AnEnvironmentDriverSdlDoesNotHaveIsNoChoice) {
+    struct Case {
+        const char* environmentDriver;
+        const char* logHas;
+    };
+    const Case cases[] = {
+        {"bogus", "renderer software (SDL_RENDER_DRIVER=bogus names none of SDL's renderers; no OpenGL here: "
+                  "SDL's software renderer, framebuffer acceleration off)"},
+        {" software", "renderer software (SDL_RENDER_DRIVER= software names none of SDL's renderers; no OpenGL"},
+        {"direct3d", "(SDL_RENDER_DRIVER=direct3d names none of SDL's renderers; no OpenGL"},
+        {"SOFTWARE", "renderer software (SDL_RENDER_DRIVER=SOFTWARE in the environment)"},  // SDL's names, any case
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environmentDriver);
+        ::setenv("SDL_RENDER_DRIVER", c.environmentDriver, 1);
+        td_test::TempDir dir;
+        eng::Runtime rt;
+        DesktopOptions o;
+        o.window.hidden = true;
+        o.sound = false;
+        o.dataDir = dir.path();
+        std::string error;
+        ASSERT_NE(DesktopBackend::install(rt, o, error), nullptr) << error;
+        EXPECT_TRUE(rt.log().contains(c.logHas)) << rt.log().entries().front().text;
+    }
 }
 
 TEST_F(WithoutRenderDriver, TheEnvironmentsDriverIsAskedForAndNamedInTheLog) {
