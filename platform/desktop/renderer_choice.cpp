@@ -20,6 +20,20 @@ std::string lowered(std::string_view s) {
 
 constexpr const char* kSoftwareWay = "SDL's software renderer, framebuffer acceleration off";
 
+// The software renderer's way to the window, as the log tells it: off, the
+// window's word, unless SDL_FRAMEBUFFER_ACCELERATION in the environment,
+// which SDL reads first, says otherwise.
+std::string softwareWay(std::string_view environmentFramebuffer) {
+    if (environmentFramebuffer.empty()) return kSoftwareWay;
+    return "SDL's software renderer, framebuffer acceleration as SDL_FRAMEBUFFER_ACCELERATION=" +
+           std::string(environmentFramebuffer) + " in the environment says";
+}
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 }  // namespace
 
 bool isSoftwareOpenGl(std::string_view glRenderer) {
@@ -40,10 +54,11 @@ RendererChoice chooseRenderer(const RendererFacts& facts) {
     const std::string ignored = facts.environmentDriver.empty()
                                     ? std::string()
                                     : "SDL_RENDER_DRIVER=" + facts.environmentDriver + " names none of SDL's renderers; ";
-    if (!facts.openGlRenderer) return {RendererChoice::Kind::Software, ignored + "no OpenGL here: " + kSoftwareWay};
+    const std::string software = softwareWay(facts.environmentFramebuffer);
+    if (!facts.openGlRenderer) return {RendererChoice::Kind::Software, ignored + "no OpenGL here: " + software};
     if (isSoftwareOpenGl(*facts.openGlRenderer))
         return {RendererChoice::Kind::Software,
-                ignored + "OpenGL here is \"" + *facts.openGlRenderer + "\", emulated on the CPU: " + kSoftwareWay};
+                ignored + "OpenGL here is \"" + *facts.openGlRenderer + "\", emulated on the CPU: " + software};
     return {RendererChoice::Kind::Accelerated,
             ignored + "OpenGL here is \"" + *facts.openGlRenderer + "\", a graphics device"};
 }
@@ -76,7 +91,8 @@ std::optional<std::string> probeOpenGlRenderer() {
 
 RendererFacts machineRendererFacts() {
     RendererFacts facts;
-    if (const char* env = std::getenv("SDL_RENDER_DRIVER")) facts.environmentDriver = env;
+    facts.environmentDriver = environmentValue("SDL_RENDER_DRIVER");
+    facts.environmentFramebuffer = environmentValue(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     if (!facts.environmentDriver.empty()) facts.environmentDriverIsSdls = isSdlRenderDriver(facts.environmentDriver);
     if (facts.environmentDriver.empty() || !facts.environmentDriverIsSdls) facts.openGlRenderer = probeOpenGlRenderer();
     return facts;
@@ -85,7 +101,7 @@ RendererFacts machineRendererFacts() {
 SDL_Renderer* createChosenRenderer(SDL_Window* window, const RendererChoice& choice, std::string& reason,
                                    const RendererOpener& opener) {
     auto open = [&](Uint32 flags) { return opener ? opener(window, flags) : SDL_CreateRenderer(window, -1, flags); };
-    auto didNotOpen = [&](const char* instead) {
+    auto didNotOpen = [&](const std::string& instead) {
         reason += std::string("; it did not open (") + SDL_GetError() + "): " + instead;
     };
     reason = choice.reason;
@@ -111,7 +127,7 @@ SDL_Renderer* createChosenRenderer(SDL_Window* window, const RendererChoice& cho
     if (SDL_Renderer* r = open(accelerated)) return r;
     if (choice.kind == RendererChoice::Kind::Accelerated) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        didNotOpen(kSoftwareWay);
+        didNotOpen(softwareWay(environmentValue(SDL_HINT_FRAMEBUFFER_ACCELERATION)));
     } else {
         didNotOpen("SDL's software renderer");
     }

@@ -30,6 +30,7 @@ struct RendererFacts {
     std::string environmentDriver;              // SDL_RENDER_DRIVER; empty when not set
     std::optional<std::string> openGlRenderer;  // GL_RENDERER of a context made to ask; none: no context opens
     bool environmentDriverIsSdls = true;        // environmentDriver names one of SDL's renderers
+    std::string environmentFramebuffer;         // SDL_FRAMEBUFFER_ACCELERATION; empty when not set
 };
 
 struct RendererChoice {
@@ -57,7 +58,7 @@ std::optional<std::string> probeOpenGlRenderer();
 // compares SDL_RENDER_DRIVER with them.
 bool isSdlRenderDriver(std::string_view name);
 
-// The facts of this machine: the environment's driver, and only when it
+// The facts of this machine: the environment's drivers, and only when it
 // names none of SDL's renderers, the probe's answer.
 RendererFacts machineRendererFacts();
 

@@ -21,6 +21,15 @@ namespace {
 using namespace eng::desktop;
 using Kind = RendererChoice::Kind;
 
+RendererFacts facts(const std::string& environmentDriver, const std::optional<std::string>& glRenderer,
+                    bool sdlHasTheDriver = true) {
+    RendererFacts f;
+    f.environmentDriver = environmentDriver;
+    f.openGlRenderer = glRenderer;
+    f.environmentDriverIsSdls = sdlHasTheDriver;
+    return f;
+}
+
 TEST(RendererChoice, OpenGlDrawnOnTheCpuIsToldFromADevice) {
     struct Case {
         const char* glRenderer;
@@ -70,27 +79,33 @@ TEST(RendererChoice, TheEnvironmentWinsThenARealDeviceIsAcceleratedElseSoftware)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const RendererChoice choice = chooseRenderer({c.environmentDriver, c.glRenderer, c.sdlHasTheDriver});
+        const RendererChoice choice = chooseRenderer(facts(c.environmentDriver, c.glRenderer, c.sdlHasTheDriver));
         EXPECT_EQ(choice.kind, c.kind);
         EXPECT_NE(choice.reason.find(c.reasonHas), std::string::npos) << choice.reason;
     }
 }
 
-// SDL_RENDER_DRIVER cleared for one test, and put back as it was.
+// SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION cleared for one test,
+// and put back as they were.
 class WithoutRenderDriver : public ::testing::Test {
 protected:
+    static constexpr const char* kNames[] = {"SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"};
     void SetUp() override {
         td_test::useHeadlessDisplay();
-        if (const char* v = std::getenv("SDL_RENDER_DRIVER")) saved_ = v;
-        ::unsetenv("SDL_RENDER_DRIVER");
+        for (int i = 0; i < 2; ++i) {
+            if (const char* v = std::getenv(kNames[i])) saved_[i] = v;
+            ::unsetenv(kNames[i]);
+        }
     }
     void TearDown() override {
-        if (saved_)
-            ::setenv("SDL_RENDER_DRIVER", saved_->c_str(), 1);
-        else
-            ::unsetenv("SDL_RENDER_DRIVER");
+        for (int i = 0; i < 2; ++i) {
+            if (saved_[i])
+                ::setenv(kNames[i], saved_[i]->c_str(), 1);
+            else
+                ::unsetenv(kNames[i]);
+        }
     }
-    std::optional<std::string> saved_;
+    std::optional<std::string> saved_[2];
 };
 
 TEST_F(WithoutRenderDriver, OnADisplayWithoutOpenGlTheWindowDrawsInSoftwareAndTheLogSaysWhy) {
@@ -111,6 +126,25 @@ TEST_F(WithoutRenderDriver, OnADisplayWithoutOpenGlTheWindowDrawsInSoftwareAndTh
     EXPECT_TRUE(rt.log().contains("window open: renderer software (no OpenGL here: SDL's software renderer, "
                                   "framebuffer acceleration off)"));
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
+}
+
+// SDL_FRAMEBUFFER_ACCELERATION in the environment wins over the window's
+// "off" (SDL reads the environment first), and the log says whose word the
+// software renderer's way to the window is.
+TEST_F(WithoutRenderDriver, TheEnvironmentsFramebufferAccelerationIsNamedInTheLog) {
+    ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
+    td_test::TempDir dir;
+    eng::Runtime rt;
+    DesktopOptions o;
+    o.window.hidden = true;
+    o.sound = false;
+    o.dataDir = dir.path();
+    std::string error;
+    ASSERT_NE(DesktopBackend::install(rt, o, error), nullptr) << error;
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "1");
+    EXPECT_TRUE(rt.log().contains("window open: renderer software (no OpenGL here: SDL's software renderer, "
+                                  "framebuffer acceleration as SDL_FRAMEBUFFER_ACCELERATION=1 in the environment says)"))
+        << rt.log().entries().front().text;
 }
 
 // SDL_RENDER_DRIVER naming none of SDL's renderers (a slip of the pen, a
@@ -190,9 +224,9 @@ TEST_F(WithoutRenderDriver, WhereTheChosenRendererDoesNotOpenTheOtherKindIsTried
     ASSERT_NE(window, nullptr) << SDL_GetError();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const RendererChoice choice = c.kind == Kind::Software      ? chooseRenderer({"", "llvmpipe"})
-                                      : c.kind == Kind::Accelerated ? chooseRenderer({"", "Example GPU 5000"})
-                                                                    : chooseRenderer({"opengl", std::nullopt});
+        const RendererChoice choice = c.kind == Kind::Software      ? chooseRenderer(facts("", "llvmpipe"))
+                                      : c.kind == Kind::Accelerated ? chooseRenderer(facts("", "Example GPU 5000"))
+                                                                    : chooseRenderer(facts("opengl", std::nullopt));
         ASSERT_EQ(choice.kind, c.kind);
         std::vector<std::string> asked;
         auto open = [&](SDL_Window* w, std::uint32_t flags) -> SDL_Renderer* {
