@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 namespace eng::desktop {
 
@@ -28,6 +30,40 @@ std::string softwareWay(std::string_view environmentFramebuffer) {
     return "SDL's software renderer, framebuffer acceleration as SDL_FRAMEBUFFER_ACCELERATION=" +
            std::string(environmentFramebuffer) + " in the environment says";
 }
+
+// While one lives, an X error is passed over instead of ending the process
+// (Xlib's own handler ends it), on SDL's X11 video driver. Loading OpenGL,
+// SDL makes a context to read its extensions with no handler of its own:
+// where the library's driver does not load and the X server refuses the
+// indirect context the library falls back on, that X error would end the
+// game before the probe could say there is no OpenGL. Xlib is the one SDL
+// has loaded, reached without linking it; its handler is process-wide, and
+// the window opens on the main thread.
+class XErrorsPassedOver {
+public:
+    XErrorsPassedOver() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "x11") != 0) return;
+        void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (!xlib) return;
+        setHandler_ = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"));
+        dlclose(xlib);  // SDL's own handle keeps it loaded
+        if (setHandler_) previous_ = setHandler_(&passOver);
+    }
+    ~XErrorsPassedOver() {
+        if (setHandler_) setHandler_(previous_);
+    }
+    XErrorsPassedOver(const XErrorsPassedOver&) = delete;
+    XErrorsPassedOver& operator=(const XErrorsPassedOver&) = delete;
+
+private:
+    // Xlib's int (*)(Display*, XErrorEvent*), both pointers.
+    using Handler = int (*)(void*, void*);
+    using SetHandler = Handler (*)(Handler);
+    static int passOver(void*, void*) { return 0; }
+    SetHandler setHandler_ = nullptr;
+    Handler previous_ = nullptr;
+};
 
 std::string environmentValue(const char* name) {
     const char* value = std::getenv(name);
@@ -73,6 +109,7 @@ bool isSdlRenderDriver(std::string_view name) {
 }
 
 std::optional<std::string> probeOpenGlRenderer() {
+    const XErrorsPassedOver xErrors;
     SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!probe) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -247,6 +248,31 @@ TEST_F(WithoutRenderDriver, WhereTheChosenRendererDoesNotOpenTheOtherKindIsTried
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// On an X display (run with DISPLAY set; skipped without one) whose OpenGL
+// cannot make a context: its driver is not where the library looks, and the
+// X server refuses the indirect context the library falls back on with an X
+// error, which ends the process unless someone handles it. The probe still
+// answers. In a process of its own: the machine's OpenGL, once loaded,
+// stays loaded.
+TEST(RendererProbeDeathTest, AnOpenGlThatFailsWithAnXErrorDoesNotEndTheGame) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("SDL_VIDEODRIVER", "x11", 1);
+            ::setenv("LIBGL_DRIVERS_PATH", "/nonexistent", 1);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                std::fprintf(stderr, "the X display did not open: %s\n", SDL_GetError());
+                std::_Exit(2);
+            }
+            const std::optional<std::string> gl = probeOpenGlRenderer();
+            std::fprintf(stderr, "the probe answered: %s\n", gl ? gl->c_str() : "no OpenGL");
+            std::_Exit(0);  // no exit handlers: the leak check would count the OpenGL library's own
+        },
+        ::testing::ExitedWithCode(0), "the probe answered");
 }
 
 }  // namespace
