@@ -51,7 +51,9 @@ RendererChoice chooseRenderer(const RendererFacts& facts);
 
 // The GL_RENDERER string of an OpenGL context made on a hidden window of the
 // current video driver and closed again; none when no window or context
-// opens or it names nothing. SDL's video must be initialised.
+// opens or it names nothing (an X error on the way, as from an OpenGL whose
+// context the X server refuses, is passed over: no context opened). SDL's
+// video must be initialised.
 std::optional<std::string> probeOpenGlRenderer();
 
 // True when `name` is one of SDL's render drivers, in any case, as SDL
