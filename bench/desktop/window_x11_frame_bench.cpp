@@ -84,8 +84,10 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 0;
     }
+    // SDL's video stays open for the whole run, each window opening on it:
+    // an X server resets when its last client leaves, and a window opened
+    // in that moment finds no display (Xvfb, now and then).
     const std::optional<std::string> gl = eng::desktop::probeOpenGlRenderer();
-    SDL_Quit();  // each window opens the video afresh
 
     std::vector<std::string> renderers = {"software"};
     if (gl) renderers.push_back("opengl");
@@ -104,5 +106,6 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    SDL_Quit();
     return 0;
 }

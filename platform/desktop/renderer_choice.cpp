@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 namespace eng::desktop {
 
@@ -19,6 +21,54 @@ std::string lowered(std::string_view s) {
 }
 
 constexpr const char* kSoftwareWay = "SDL's software renderer, framebuffer acceleration off";
+
+// The software renderer's way to the window, as the log tells it: off, the
+// window's word, unless SDL_FRAMEBUFFER_ACCELERATION in the environment,
+// which SDL reads first, says otherwise.
+std::string softwareWay(std::string_view environmentFramebuffer) {
+    if (environmentFramebuffer.empty()) return kSoftwareWay;
+    return "SDL's software renderer, framebuffer acceleration as SDL_FRAMEBUFFER_ACCELERATION=" +
+           std::string(environmentFramebuffer) + " in the environment says";
+}
+
+// While one lives, an X error is passed over instead of ending the process
+// (Xlib's own handler ends it), on SDL's X11 video driver. Loading OpenGL,
+// SDL makes a context to read its extensions with no handler of its own:
+// where the library's driver does not load and the X server refuses the
+// indirect context the library falls back on, that X error would end the
+// game before the probe could say there is no OpenGL. Xlib is the one SDL
+// has loaded, reached without linking it; its handler is process-wide, and
+// the window opens on the main thread.
+class XErrorsPassedOver {
+public:
+    XErrorsPassedOver() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "x11") != 0) return;
+        void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (!xlib) return;
+        setHandler_ = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"));
+        dlclose(xlib);  // SDL's own handle keeps it loaded
+        if (setHandler_) previous_ = setHandler_(&passOver);
+    }
+    ~XErrorsPassedOver() {
+        if (setHandler_) setHandler_(previous_);
+    }
+    XErrorsPassedOver(const XErrorsPassedOver&) = delete;
+    XErrorsPassedOver& operator=(const XErrorsPassedOver&) = delete;
+
+private:
+    // Xlib's int (*)(Display*, XErrorEvent*), both pointers.
+    using Handler = int (*)(void*, void*);
+    using SetHandler = Handler (*)(Handler);
+    static int passOver(void*, void*) { return 0; }
+    SetHandler setHandler_ = nullptr;
+    Handler previous_ = nullptr;
+};
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
 
 }  // namespace
 
@@ -35,16 +85,31 @@ bool isSoftwareOpenGl(std::string_view glRenderer) {
 }
 
 RendererChoice chooseRenderer(const RendererFacts& facts) {
-    if (!facts.environmentDriver.empty())
+    if (!facts.environmentDriver.empty() && facts.environmentDriverIsSdls)
         return {RendererChoice::Kind::FromEnvironment, "SDL_RENDER_DRIVER=" + facts.environmentDriver + " in the environment"};
-    if (!facts.openGlRenderer) return {RendererChoice::Kind::Software, std::string("no OpenGL here: ") + kSoftwareWay};
+    const std::string ignored = facts.environmentDriver.empty()
+                                    ? std::string()
+                                    : "SDL_RENDER_DRIVER=" + facts.environmentDriver + " names none of SDL's renderers; ";
+    const std::string software = softwareWay(facts.environmentFramebuffer);
+    if (!facts.openGlRenderer) return {RendererChoice::Kind::Software, ignored + "no OpenGL here: " + software};
     if (isSoftwareOpenGl(*facts.openGlRenderer))
         return {RendererChoice::Kind::Software,
-                "OpenGL here is \"" + *facts.openGlRenderer + "\", emulated on the CPU: " + kSoftwareWay};
-    return {RendererChoice::Kind::Accelerated, "OpenGL here is \"" + *facts.openGlRenderer + "\", a graphics device"};
+                ignored + "OpenGL here is \"" + *facts.openGlRenderer + "\", emulated on the CPU: " + software};
+    return {RendererChoice::Kind::Accelerated,
+            ignored + "OpenGL here is \"" + *facts.openGlRenderer + "\", a graphics device"};
+}
+
+bool isSdlRenderDriver(std::string_view name) {
+    const std::string wanted = lowered(name);
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && lowered(info.name) == wanted) return true;
+    }
+    return false;
 }
 
 std::optional<std::string> probeOpenGlRenderer() {
+    const XErrorsPassedOver xErrors;
     SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!probe) return std::nullopt;
@@ -63,13 +128,21 @@ std::optional<std::string> probeOpenGlRenderer() {
 
 RendererFacts machineRendererFacts() {
     RendererFacts facts;
-    if (const char* env = std::getenv("SDL_RENDER_DRIVER")) facts.environmentDriver = env;
-    if (facts.environmentDriver.empty()) facts.openGlRenderer = probeOpenGlRenderer();
+    facts.environmentDriver = environmentValue("SDL_RENDER_DRIVER");
+    facts.environmentFramebuffer = environmentValue(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    if (!facts.environmentDriver.empty()) facts.environmentDriverIsSdls = isSdlRenderDriver(facts.environmentDriver);
+    if (facts.environmentDriver.empty() || !facts.environmentDriverIsSdls) facts.openGlRenderer = probeOpenGlRenderer();
     return facts;
 }
 
-SDL_Renderer* createChosenRenderer(SDL_Window* window, const RendererChoice& choice, std::string& reason) {
+SDL_Renderer* createChosenRenderer(SDL_Window* window, const RendererChoice& choice, std::string& reason,
+                                   const RendererOpener& opener) {
+    auto open = [&](Uint32 flags) { return opener ? opener(window, flags) : SDL_CreateRenderer(window, -1, flags); };
+    auto didNotOpen = [&](const std::string& instead) {
+        reason += std::string("; it did not open (") + SDL_GetError() + "): " + instead;
+    };
     reason = choice.reason;
+    constexpr Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     // The frame loop paces itself at the game's frame rate, so no vsync.
     // Framebuffer acceleration off: the software renderer's picture goes to
     // the window as it is (shared memory on X11), not uploaded each frame as
@@ -78,20 +151,24 @@ SDL_Renderer* createChosenRenderer(SDL_Window* window, const RendererChoice& cho
     // wins over it.
     if (choice.kind == RendererChoice::Kind::Software) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (SDL_Renderer* r = open(SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE)) return r;
+        // SDL 2's Wayland driver has no window surface of its own: there the
+        // software renderer draws only through a texture of an accelerated
+        // one, and SDL, having looked once, does not look again. The
+        // accelerated renderer still opens.
+        didNotOpen("SDL's accelerated renderer");
+        return open(accelerated);
     }
     // The environment's SDL_RENDER_DRIVER, when there is one, is taken by
     // SDL here whatever the flags ask.
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE))
-        return r;
-    reason += std::string("; it did not open (") + SDL_GetError() + "): ";
+    if (SDL_Renderer* r = open(accelerated)) return r;
     if (choice.kind == RendererChoice::Kind::Accelerated) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        reason += kSoftwareWay;
+        didNotOpen(softwareWay(environmentValue(SDL_HINT_FRAMEBUFFER_ACCELERATION)));
     } else {
-        reason += "SDL's software renderer";
+        didNotOpen("SDL's software renderer");
     }
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return open(SDL_RENDERER_SOFTWARE);
 }
 
 }  // namespace eng::desktop

@@ -11,8 +11,11 @@
 // emulated OpenGL. With no OpenGL at all the software renderer is the only
 // one. SDL_RENDER_DRIVER in the environment names the renderer instead (and
 // SDL_FRAMEBUFFER_ACCELERATION, as SDL reads it, the software one's way to
-// the window).
+// the window); a name that is none of SDL's renderers is no choice, since
+// SDL would then take its own pick, the emulated OpenGL among them.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +29,8 @@ namespace eng::desktop {
 struct RendererFacts {
     std::string environmentDriver;              // SDL_RENDER_DRIVER; empty when not set
     std::optional<std::string> openGlRenderer;  // GL_RENDERER of a context made to ask; none: no context opens
+    bool environmentDriverIsSdls = true;        // environmentDriver names one of SDL's renderers
+    std::string environmentFramebuffer;         // SDL_FRAMEBUFFER_ACCELERATION; empty when not set
 };
 
 struct RendererChoice {
@@ -46,16 +51,28 @@ RendererChoice chooseRenderer(const RendererFacts& facts);
 
 // The GL_RENDERER string of an OpenGL context made on a hidden window of the
 // current video driver and closed again; none when no window or context
-// opens or it names nothing. SDL's video must be initialised.
+// opens or it names nothing (an X error on the way, as from an OpenGL whose
+// context the X server refuses, is passed over: no context opened). SDL's
+// video must be initialised.
 std::optional<std::string> probeOpenGlRenderer();
 
-// The facts of this machine: the environment's driver, and only when it
-// names none, the probe's answer.
+// True when `name` is one of SDL's render drivers, in any case, as SDL
+// compares SDL_RENDER_DRIVER with them.
+bool isSdlRenderDriver(std::string_view name);
+
+// The facts of this machine: the environment's drivers, and only when it
+// names none of SDL's renderers, the probe's answer.
 RendererFacts machineRendererFacts();
 
-// The chosen renderer made for `window`; where an accelerated one does not
-// open, the software one. Null when none opens (SDL_GetError says why).
-// `reason` says which it is and why.
-SDL_Renderer* createChosenRenderer(SDL_Window* window, const RendererChoice& choice, std::string& reason);
+// SDL_CreateRenderer(window, -1, flags), or a test's stand-in for it.
+using RendererOpener = std::function<SDL_Renderer*(SDL_Window* window, std::uint32_t flags)>;
+
+// The chosen renderer made for `window`; where it does not open, the other
+// kind: the software one for an accelerated one, the accelerated one for the
+// software one (a video driver with no way for the software renderer's
+// picture to the window as it is: Wayland's). Null when none opens
+// (SDL_GetError says why). `reason` says which it is and why.
+SDL_Renderer* createChosenRenderer(SDL_Window* window, const RendererChoice& choice, std::string& reason,
+                                   const RendererOpener& open = {});
 
 }  // namespace eng::desktop
