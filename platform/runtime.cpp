@@ -263,8 +263,19 @@ void Routine::promise_type::unhandled_exception() {
 Runtime::Runtime() = default;
 
 Runtime::~Runtime() {
-    // Routine frames first: they may hold references into components.
-    routines_.clear();
+    // Routine frames first: they may hold references into components. The
+    // destructors of a frame's locals run as it goes and may call back in:
+    // nothing new starts from here on, no owner lists a routine any more
+    // (a stop finds none), and the list is emptied from a copy of its own.
+    tearingDown_ = true;
+    for (auto& t : routines_) {
+        if (!t || !t->owner) continue;
+        t->owner->routines_.clear();
+        t->owner = nullptr;
+    }
+    std::vector<std::unique_ptr<detail::RoutineTask>> frames;
+    frames.swap(routines_);
+    frames.clear();
     // Components are torn down without callbacks; references to the objects
     // test as gone from here on.
     for (auto& n : nodes_)
@@ -478,9 +489,12 @@ void Runtime::destroy(Node& node) {
     node.walkSubtree([this](Node& n) {
         if (!n.destroyRequested_) {
             n.destroyRequested_ = true;
-            for (auto& c : n.components_) {
-                c->doomed_ = true;
-                stopRoutines(*c);
+            // By index: stopping a routine frees its frame at once, and the
+            // destructors of its locals may add components to the object.
+            for (std::size_t k = 0; k < n.components_.size(); ++k) {
+                Component& c = *n.components_[k];
+                c.doomed_ = true;
+                stopRoutines(c);
             }
         }
         return true;
@@ -587,6 +601,8 @@ void Runtime::sleepComponent(Component& c) {
 
 RoutineId Runtime::startRoutine(Component& owner, Routine routine) {
     if (!routine.valid()) return {};
+    // The run is ending (a frame's destructors call in as it goes).
+    if (tearingDown_) return {};
     if (owner.node().destroyRequested_ || !owner.node().activeInHierarchy_) {
         log_.warning("routine not started: \"" + owner.node().name() + "\" is inactive or being destroyed");
         return {};
@@ -931,13 +947,16 @@ void Runtime::destroyNow(Node& root, std::vector<Node*>& dead) {
     for (Node* n : order) {
         detail::releaseSlot(n->handle_);
         if (n->tag_ != "Untagged") retag(*n, n->tag_);
-        for (auto& c : n->components_) {
+        // By index, as a routine's end may add components (they get none of
+        // the callbacks, and go with the object).
+        for (std::size_t k = 0; k < n->components_.size(); ++k) {
+            Component* c = n->components_[k].get();
             stopRoutines(*c);
             components_[c->slot_] = nullptr;
             ++componentHoles_;
             for (std::size_t p = 0; p < kPassCount; ++p) {
                 PassList& list = passes_[p];
-                if (c->passSlot_[p] < list.items.size() && list.items[c->passSlot_[p]] == c.get()) {
+                if (c->passSlot_[p] < list.items.size() && list.items[c->passSlot_[p]] == c) {
                     list.items[c->passSlot_[p]] = nullptr;
                     ++list.holes;
                 }
@@ -949,7 +968,7 @@ void Runtime::destroyNow(Node& root, std::vector<Node*>& dead) {
                 cameras_[c->drawSlot_] = nullptr;
                 ++cameraHoles_;
             }
-            if (c->startQueued_ && c->startSlot_ < startQueue_.size() && startQueue_[c->startSlot_] == c.get())
+            if (c->startQueued_ && c->startSlot_ < startQueue_.size() && startQueue_[c->startSlot_] == c)
                 startQueue_[c->startSlot_] = nullptr;
         }
         --liveNodes_;
@@ -1056,6 +1075,10 @@ void Runtime::switchScene(const std::string& name) {
         if (n && !n->parent_ && !n->keep_ && !n->dead_) destroy(*n);
     }
     processDestruction();
+    // A background load ends with the scene that started it: kept, one held
+    // at its gate would wait for good, and one let through would switch
+    // away from the scene that follows.
+    loads_.clear();
     activeScene_ = name;
     time_.levelLoadMicros_ = time_.scaledMicros_;
     const auto it = scenes_.find(name);

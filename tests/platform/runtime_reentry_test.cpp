@@ -4,6 +4,8 @@
 // that destroy their target.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -189,6 +191,68 @@ TEST(DestroyCallbacks, ComponentsAddedDuringDestructionAreSafe) {
     driver.step();
     EXPECT_EQ(rt.nodeCount(), 0u);
     EXPECT_EQ(only(journal, "after"), (Journal{"create", "enable", "disable", "destroy"}));
+}
+
+// A routine's frame goes the moment its object's destroy is asked for, and
+// with it the destructors of the routine's locals. One of them may add
+// components to the dying object, growing the list the destroy walks, or
+// start routines on objects that live on; and at the end of a run the last
+// frames go with the runtime, whose routine list must bear the same.
+struct OnLeave {
+    std::function<void()> act;
+    ~OnLeave() { act(); }
+};
+
+struct LeavesWork : eng::Component {
+    std::function<void()> act;
+    eng::Routine Holds() {
+        OnLeave leave{act};
+        for (;;) co_await eng::WaitNextFrame{};
+    }
+    eng::Routine Idles() {
+        for (;;) co_await eng::WaitNextFrame{};
+    }
+};
+
+TEST(DestroyCallbacks, ARoutineLocalThatAddsComponentsToItsDyingObjectIsSafe) {
+    eng::HeadlessRuntime rt;
+    eng::HeadlessDriver driver(rt);
+    Journal journal;
+    eng::Node& n = rt.createNode("n");
+    auto& holder = n.addComponent<LeavesWork>();
+    n.addComponent<Noter>(journal, "after");
+    holder.act = [&n] {
+        for (int i = 0; i < 64; ++i) n.addComponent<eng::Component>();
+    };
+    holder.startRoutine(holder.Holds());
+    driver.step();
+    rt.destroy(n);
+    EXPECT_EQ(n.components().size(), 66u) << "the components added as the routine ended belong to the object";
+    driver.step();
+    EXPECT_EQ(rt.nodeCount(), 0u);
+    EXPECT_EQ(only(journal, "after"), (Journal{"create", "enable", "start", "frame", "disable", "destroy"}));
+}
+
+TEST(RuntimeTeardown, ARoutineLocalThatStartsRoutinesAsTheRunEndsIsSafe) {
+    auto rt = std::make_unique<eng::HeadlessRuntime>();
+    eng::HeadlessDriver driver(*rt);
+    auto& other = rt->createNode("other").addComponent<LeavesWork>();
+    auto& holder = rt->createNode("holder").addComponent<LeavesWork>();
+    int asked = 0;
+    holder.act = [&] {
+        // The run is ending: nothing new may start, and the routines the
+        // other object still has may be stopped or already gone.
+        for (int i = 0; i < 64; ++i) {
+            ++asked;
+            other.startRoutine(other.Idles());
+        }
+        other.stopAllRoutines();
+    };
+    holder.startRoutine(holder.Holds());
+    for (int i = 0; i < 4; ++i) other.startRoutine(other.Idles());
+    driver.step();
+    rt.reset();
+    EXPECT_EQ(asked, 64);
 }
 
 // --- Messages ----------------------------------------------------------------
