@@ -88,6 +88,16 @@ Node::Node(Runtime& rt, std::string name) : runtime_(&rt), name_(std::move(name)
 
 Node::~Node() { detail::releaseSlot(handle_); }
 
+void Node::releaseComponents() {
+    // Over a list of their own: a destructor that adds a component to this
+    // object adds it to the (fresh) list, which goes next.
+    while (!components_.empty()) {
+        std::vector<std::unique_ptr<Component>> going;
+        going.swap(components_);
+        going.clear();
+    }
+}
+
 void Node::setTag(std::string tag) {
     if (tag == tag_) return;
     std::string old = std::move(tag_);
@@ -276,6 +286,10 @@ Runtime::~Runtime() {
     std::vector<std::unique_ptr<detail::RoutineTask>> frames;
     frames.swap(routines_);
     frames.clear();
+    // Components' own destructors may add components (or objects): by
+    // index, each object's components go before any object does.
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+        if (nodes_[i]) nodes_[i]->releaseComponents();
     // Components are torn down without callbacks; references to the objects
     // test as gone from here on.
     for (auto& n : nodes_)
@@ -323,6 +337,13 @@ Node& Runtime::createNode(std::string name, Node* parent) {
 void Runtime::componentAdded(Component& c) {
     c.order_ = nextOrder_++;
     c.doomed_ = c.node_->destroyRequested_;
+    // Added to an object already destroyed (by a destructor as it goes, or
+    // as the run ends): it goes with the object, never called nor listed.
+    if (c.node_->dead_ || tearingDown_) {
+        c.doomed_ = true;
+        return;
+    }
+    c.listed_ = true;
     c.slot_ = static_cast<std::uint32_t>(components_.size());
     components_.push_back(&c);
     for (std::size_t p = 0; p < kPassCount; ++p) {
@@ -952,6 +973,8 @@ void Runtime::destroyNow(Node& root, std::vector<Node*>& dead) {
         for (std::size_t k = 0; k < n->components_.size(); ++k) {
             Component* c = n->components_[k].get();
             stopRoutines(*c);
+            if (!c->listed_) continue;
+            c->listed_ = false;
             components_[c->slot_] = nullptr;
             ++componentHoles_;
             for (std::size_t p = 0; p < kPassCount; ++p) {
@@ -978,6 +1001,7 @@ void Runtime::destroyNow(Node& root, std::vector<Node*>& dead) {
 
 void Runtime::freeNode(Node& n) {
     const std::size_t slot = n.slot_;
+    n.releaseComponents();
     nodes_[slot].reset();
     ++nodeHoles_;
 }

@@ -77,8 +77,12 @@
 //     (components added there get no callbacks). The same holds for the
 //     destructors of a routine's locals, which run when destroy(node) ends
 //     the routine.
+//   - A component's own destructor runs when its object's memory goes (the
+//     end of step 8, or the runtime's end); one that adds components to the
+//     object adds them to the object that is going, with no callbacks.
 //   - When the runtime itself is destroyed, the routines' frames go first;
-//     a routine started from their destructors is refused.
+//     a routine started from their destructors, or from a component's, is
+//     refused.
 //
 // Activation: setActive(false), or parenting under an inactive object, ends
 // the routines of every component of the object and its children that it
@@ -233,6 +237,7 @@ private:
     bool created_ = false;        // onCreate has run
     bool live_ = false;           // onEnable ran and onDisable has not since
     bool doomed_ = false;         // its object's destroy has been requested
+    bool listed_ = false;         // in the runtime's lists (not when added to a destroyed object)
     bool started_ = false;
     bool startQueued_ = false;
 };
@@ -346,6 +351,8 @@ private:
     template <class F>
     void walkSubtree(F&& visit);
     void closeChildHoles() const;
+    // Destroys the components, and those their destructors add.
+    void releaseComponents();
 
     Runtime* runtime_;
     detail::SlotHandle handle_;  // what references to this object hold

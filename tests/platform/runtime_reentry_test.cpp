@@ -255,6 +255,57 @@ TEST(RuntimeTeardown, ARoutineLocalThatStartsRoutinesAsTheRunEndsIsSafe) {
     EXPECT_EQ(asked, 64);
 }
 
+// A component's own destructor runs when its object's memory goes: at the
+// end of the frame it was destroyed in, or as the run ends. One that adds
+// components to its object, makes objects or starts routines elsewhere
+// leaves nothing behind that the runtime would read once freed.
+struct CallsInWhenFreed : eng::Component {
+    std::function<void(CallsInWhenFreed&)> act;
+    ~CallsInWhenFreed() override {
+        if (act) act(*this);
+    }
+};
+
+TEST(DestroyCallbacks, AComponentDestructorThatAddsComponentsOrMakesObjectsIsSafe) {
+    eng::HeadlessRuntime rt;
+    eng::HeadlessDriver driver(rt);
+    auto& other = rt.createNode("other").addComponent<LeavesWork>();
+    eng::Node& n = rt.createNode("n");
+    int added = 0;
+    n.addComponent<CallsInWhenFreed>().act = [&](CallsInWhenFreed& self) {
+        for (int i = 0; i < 64; ++i, ++added) self.node().addComponent<eng::Component>();
+        rt.createNode("made as it went");
+        other.startRoutine(other.Idles());
+    };
+    n.addComponent<eng::Component>();
+    rt.destroy(n);
+    driver.step();
+    EXPECT_EQ(added, 64);
+    EXPECT_NE(rt.findByName("made as it went"), nullptr);
+    driver.run(3);  // the passes read none of what went
+}
+
+TEST(RuntimeTeardown, AComponentDestructorThatAddsComponentsAsTheRunEndsIsSafe) {
+    auto rt = std::make_unique<eng::HeadlessRuntime>();
+    eng::HeadlessDriver driver(*rt);
+    eng::Node& first = rt->createNode("first");
+    eng::Node& n = rt->createNode("n");
+    int asked = 0;
+    auto& self = n.addComponent<CallsInWhenFreed>();
+    auto& other = n.addComponent<LeavesWork>();
+    self.act = [&](CallsInWhenFreed& me) {
+        for (int i = 0; i < 64; ++i) {
+            me.node().addComponent<eng::Component>();
+            first.addComponent<eng::Component>();
+        }
+        ++asked;
+        other.startRoutine(other.Idles());  // refused: the run is ending
+    };
+    driver.step();
+    rt.reset();
+    EXPECT_EQ(asked, 1);
+}
+
 // --- Messages ----------------------------------------------------------------
 
 // A handler that destroys or deactivates its target (itself, or through
