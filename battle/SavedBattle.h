@@ -14,7 +14,7 @@
 // Reading is all or nothing: a record whose field count is wrong or one of
 // whose fields does not parse gives no record at all (with the reason), so
 // nothing of a damaged record reaches the battle. Whether the values make
-// sense for the map being played is the controller's test (gameEngine_save).
+// sense for the map being played is tested apart (SavedBattleLimits.h).
 //
 // Keys in the preferences store, after the level-and-difficulty prefix P
 // (as "_medium_5"): P + "PD_1" the player record, P + "UEC_1" the number of

@@ -51,7 +51,6 @@ namespace {
 constexpr int kMaxUnitRecords = gameEngine::MAX_UNITS + gameEngine::MAX_UNITS_AIR;
 constexpr int kMaxTowerRecords = gameEngine::MAX_TOWERS;
 
-
 // Deletes the records of one kind by their stored count, then the count.
 void deleteRecords(eng::Prefs& store, const std::string& prefix, const char* countStem, const char* recordStem,
                    int cap) {
