@@ -1,11 +1,13 @@
 // The text targets' mutator (libFuzzer builds only): half the time it puts
-// one value of the target's dictionary (the -dict file: the integer limits,
-// the float extremes) in the place of one whole field of the input, a run
-// of bytes between the separators "|", ",", space and line break, so a
-// record reaches such a value with every other field still readable; the
+// values of the target's dictionary (the -dict file: the integer limits,
+// the float extremes) in the place of one to three whole fields of the
+// input, each a run of bytes between the separators "|", ",", space and
+// line break, so a record reaches such values with every other field still
+// readable; the
 // rest of the time libFuzzer mutates as it would. Inserted at a random
 // place, as libFuzzer puts dictionary words, the value almost always spoils
 // the field it lands in, and the record is refused before it is used.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -84,11 +86,21 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
         fields.emplace_back(start, i);
         start = i + 1;
     }
-    const auto [from, to] = fields[random() % fields.size()];
-    const std::string& value = values()[random() % values().size()];
-    const std::size_t grown = size - (to - from) + value.size();
-    if (grown > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
-    std::memmove(data + from + value.size(), data + to, size - to);
-    std::memcpy(data + from, value.data(), value.size());
-    return grown;
+    // One to three fields, the last first, so the places of the others
+    // stand (a fault may need a few values together: a timer and its
+    // length, or a state and the value it brings back).
+    std::vector<std::size_t> picks(1 + random() % 3);
+    for (std::size_t& p : picks) p = random() % fields.size();
+    std::sort(picks.begin(), picks.end());
+    picks.erase(std::unique(picks.begin(), picks.end()), picks.end());
+    for (auto k = picks.rbegin(); k != picks.rend(); ++k) {
+        const auto [from, to] = fields[*k];
+        const std::string& value = values()[random() % values().size()];
+        const std::size_t grown = size - (to - from) + value.size();
+        if (grown > maxSize) break;
+        std::memmove(data + from + value.size(), data + to, size - to);
+        std::memcpy(data + from, value.data(), value.size());
+        size = grown;
+    }
+    return size;
 }

@@ -286,15 +286,15 @@ Runtime::~Runtime() {
     std::vector<std::unique_ptr<detail::RoutineTask>> frames;
     frames.swap(routines_);
     frames.clear();
-    // Components' own destructors may add components (or objects): by
-    // index, each object's components go before any object does.
-    for (std::size_t i = 0; i < nodes_.size(); ++i)
-        if (nodes_[i]) nodes_[i]->releaseComponents();
     // Components are torn down without callbacks; references to the objects
     // test as gone from here on.
     for (auto& n : nodes_)
         if (n) detail::releaseSlot(n->handle_);
     detail::forgetOwner(this);
+    // Components' own destructors may add components (or objects): by
+    // index, each object's components go before any object does.
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+        if (nodes_[i]) nodes_[i]->releaseComponents();
     components_.clear();
     for (PassList& list : passes_) list.items.clear();
     nodes_.clear();
