@@ -102,11 +102,15 @@ int runnerMain(const std::string& program, const std::vector<std::string>& args)
         else
             std::printf("not saved: %s\n", report.saveNote.c_str());
     }
-    if (!report.finished || errors) return 1;
+    if (!report.finished || errors) {
+        if (parsed.options.continueFromSave)
+            std::fprintf(stderr, "%s: the continued run was skipped: %s\n", program.c_str(), report.continueNote.c_str());
+        return 1;
+    }
     if (!parsed.options.continueFromSave) return 0;
     // Asked to continue, a run that could not save has compared nothing.
     if (!report.saved || !report.continued) {
-        std::fprintf(stderr, "%s: nothing to continue: %s\n", program.c_str(), report.saveNote.c_str());
+        std::fprintf(stderr, "%s: nothing to continue: %s\n", program.c_str(), report.continueNote.c_str());
         return 1;
     }
 

@@ -39,7 +39,10 @@ public:
         if (f.size() > 1 && f.front() == '+' && f[1] >= '0' && f[1] <= '9') f.remove_prefix(1);
         return check(i, textrecord::parseInt(f));
     }
-    float getFloat(std::size_t i) { return check(i, textrecord::parseFloat(trimmed(field(i)))); }
+    // Floats as the locale's number format reads them back: group
+    // separators and an exponent are taken; the writer never puts a
+    // separator in.
+    float getFloat(std::size_t i) { return check(i, textrecord::parseGroupedFloat(trimmed(field(i)))); }
     bool getBool(std::size_t i) { return check(i, textrecord::parseBool(trimmed(field(i)))); }
     std::string getText(std::size_t i) {
         if (i >= parts_.size()) return check(i, std::optional<std::string>());

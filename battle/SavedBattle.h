@@ -8,11 +8,13 @@
 // and unit records, 29 for the tower record. Integers are plain decimal,
 // floats the general format with at most 7 significant digits and "." as
 // the decimal separator, booleans "True" / "False", texts as they are.
+// Floats read back also with "," group separators in their whole part and
+// with an exponent ("1,234.5" is 1234.5), as a number field is read.
 //
 // Reading is all or nothing: a record whose field count is wrong or one of
 // whose fields does not parse gives no record at all (with the reason), so
 // nothing of a damaged record reaches the battle. Whether the values make
-// sense for the map being played is the controller's test (gameEngine_save).
+// sense for the map being played is tested apart (SavedBattleLimits.h).
 //
 // Keys in the preferences store, after the level-and-difficulty prefix P
 // (as "_medium_5"): P + "PD_1" the player record, P + "UEC_1" the number of
@@ -120,7 +122,7 @@ std::string toText(const TowerRecord& r);
 // record takes any field count of at least 25 that matches its field 0
 // (HealthFull is 20 in a 25-field record; fields after the 26th are not
 // read); the unit and tower records take exactly 26 and 29 fields. Fields
-// may carry white space around them, and integers a "+".
+// may carry white space around them, and numbers a "+".
 std::optional<PlayerRecord> readPlayerRecord(std::string_view text, std::string* problem = nullptr);
 std::optional<UnitRecord> readUnitRecord(std::string_view text, std::string* problem = nullptr);
 std::optional<TowerRecord> readTowerRecord(std::string_view text, std::string* problem = nullptr);

@@ -84,8 +84,8 @@ void showLine(const eng::Ref<eng::LineRenderer>& line, bool on) {
 void Tower::Init() {
     // 1. Boost, ring colours, flags.
     isEnableAbility = false;
-    MaxCounterAbilityProgress = counterAbilityProgress = 3000;
-    MaxCounterAbility = 200;
+    MaxCounterAbilityProgress = counterAbilityProgress = BOOST_RECHARGE_TICKS;
+    MaxCounterAbility = BOOST_TICKS;
     counterAbility = 0;
     radarSuccess = {160.0f / 255.0f, 160.0f / 255.0f, 190.0f / 255.0f, 1.0f};
     radarError = {200.0f / 255.0f, 60.0f / 255.0f, 60.0f / 255.0f, 1.0f};
@@ -125,7 +125,7 @@ void Tower::Init() {
     unitEnemyTarget = nullptr;
     UnitName.clear();
     lightningPoints.fill(eng::Vec2{});
-    MaxUpgradeValue = 4;
+    MaxUpgradeValue = MAX_UPGRADE_STAGE;
     isUpgrade = UPGRADE_STATUS_FREE;
     UpgradeStage = -1;
 
@@ -374,6 +374,30 @@ int Tower::upgradeTicks(int stage, int unchanged) {
     }
 }
 
+int Tower::longestUpgradeTicks() {
+    int longest = 0;
+    for (int stage = -1; stage < MAX_UPGRADE_STAGE; ++stage) longest = std::max(longest, upgradeTicks(stage, 0));
+    return longest;
+}
+
+int Tower::longestFreezeFrames() {
+    // Doubled by each of the upgrades, then the boost's.
+    int frames = kTypeTable[TOWER_NITROGEN - TOWER_MACHINE_GUN].timeIceFlame;
+    for (int stage = 0; stage < MAX_UPGRADE_STAGE; ++stage) frames *= UPGRADE_FREEZE_FACTOR;
+    return frames * BOOST_FREEZE_FACTOR;
+}
+
+int Tower::longestBurnFrames() {
+    // Upgrades leave the flame's length alone; the boost lengthens it.
+    return kTypeTable[TOWER_FLAMETHROWER - TOWER_MACHINE_GUN].timeIceFlame * BOOST_FREEZE_FACTOR;
+}
+
+float Tower::slowestFreezeFactor() {
+    float factor = kTypeTable[TOWER_NITROGEN - TOWER_MACHINE_GUN].frozenVelosity;
+    for (int stage = 0; stage < MAX_UPGRADE_STAGE; ++stage) factor /= UPGRADE_SLOW_DIVISOR;
+    return factor;
+}
+
 void Tower::setLabel(const std::string& text) {
     eng::TextMesh* label = labelUpgradeStatus.get();
     if (!label) return;
@@ -448,10 +472,10 @@ void Tower::upgradeTower() {
             CountShots = 4;
             k = 2;
         } else if (leaving == 1) {
-            CountShots = 6;
+            CountShots = MAX_VOLLEY;
             k = 4;
         } else {
-            CountShots = 6;
+            CountShots = MAX_VOLLEY;
             k = 6;
         }
     }
@@ -467,9 +491,9 @@ void Tower::upgradeTower() {
         if (PowerBurn != 0.0f) PowerBurn *= 2.0f;
     }
     PowerView = PowerView * 2;
-    frozenVelosity /= 1.1f;
+    frozenVelosity /= UPGRADE_SLOW_DIVISOR;
     DamageCountTargets = std::min(DamageCountTargets + 1, 4);
-    if (UnitType == TOWER_NITROGEN) TimeIceFlame = TimeIceFlame * 2;
+    if (UnitType == TOWER_NITROGEN) TimeIceFlame = TimeIceFlame * UPGRADE_FREEZE_FACTOR;
     PowerCurrent = PowerRadius = PowerFull;
 
     if (UpgradeStage >= 1 && UpgradeStage <= 3) {
@@ -527,9 +551,9 @@ void Tower::setTowerAbility() {
     switch (UnitType) {
         case TOWER_ROCKET_LAUNCHER:
         case TOWER_HOWITZER: FireInterval = FireInterval / 5; break;
-        case TOWER_NITROGEN: TimeIceFlame = TimeIceFlame * 4; break;
+        case TOWER_NITROGEN: TimeIceFlame = TimeIceFlame * BOOST_FREEZE_FACTOR; break;
         case TOWER_FLAMETHROWER:
-            TimeIceFlame = TimeIceFlame * 4;
+            TimeIceFlame = TimeIceFlame * BOOST_FREEZE_FACTOR;
             PowerCurrent *= 10.0f;
             break;
         case TOWER_MACHINE_GUN:

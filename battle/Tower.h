@@ -67,6 +67,20 @@ public:
     static constexpr float RAD_TO_DEG = 57.29578f;
     static constexpr float EPSILON = 0.0001f;
     static constexpr int MAX_LIGHTNING_POINTS = 10;
+    // The boost: its recharge and its length in ticks, and what it does to
+    // the freezing and burning a shot gives.
+    static constexpr int BOOST_RECHARGE_TICKS = 3000;
+    static constexpr int BOOST_TICKS = 200;
+    static constexpr int BOOST_FREEZE_FACTOR = 4;
+    // Each upgrade doubles the nitrogen tower's freezing and slows the frozen
+    // more (its speed factor divided by 1.1).
+    static constexpr int UPGRADE_FREEZE_FACTOR = 2;
+    static constexpr float UPGRADE_SLOW_DIVISOR = 1.1f;
+    // The last stage a tower reaches (MaxUpgradeValue), from stage 0 once built.
+    static constexpr int MAX_UPGRADE_STAGE = 4;
+    // The rocket launcher's largest volley, and its launch tubes.
+    static constexpr int MAX_VOLLEY = 6;
+    static constexpr int LAUNCH_TUBES = 3;
     // Lines holding a bolt have this many points; tracers two.
     static constexpr int LIGHTNING_LINE_POINTS = 65;
 
@@ -138,7 +152,7 @@ public:
     int CountShots = 0;           // rockets per volley
     int PowerView = 0;            // power shown by the tower panel
     int UpgradeStage = -1;        // -1 until built, then 0 to MaxUpgradeValue
-    int MaxUpgradeValue = 4;
+    int MaxUpgradeValue = MAX_UPGRADE_STAGE;
     std::string animationName;    // turret firing clip
     std::string towerMountName;   // base sprite stem
     std::string towerName;        // turret sprite stem
@@ -148,9 +162,9 @@ public:
     // Timers.
     int maxUpdateProgress = 0;  // length of the running construction or upgrade
     int counterUpdateProgress = 0;
-    int MaxCounterAbilityProgress = 3000;  // boost recharge
-    int counterAbilityProgress = 3000;     // recharge left
-    int MaxCounterAbility = 200;           // boost length
+    int MaxCounterAbilityProgress = BOOST_RECHARGE_TICKS;  // boost recharge
+    int counterAbilityProgress = BOOST_RECHARGE_TICKS;     // recharge left
+    int MaxCounterAbility = BOOST_TICKS;                   // boost length
     int counterAbility = 0;                // boost left
     bool isEnableAbility = false;          // the boost runs
     int FireInterval_SAVE = 0;             // what the boost changed, for its end
@@ -211,6 +225,14 @@ public:
     static int saleRefund(int price);
     // Length of the timer that leaves a stage (-1 is construction).
     static int upgradeTicks(int stage, int unchanged);
+    // The longest any tower's timers run, from the type table and the
+    // upgrade and boost rules: the construction or upgrade timer, the
+    // freezing a shot gives (units count it in frames), and the burning;
+    // and the lowest speed factor a freezing shot leaves.
+    static int longestUpgradeTicks();
+    static int longestFreezeFrames();
+    static int longestBurnFrames();
+    static float slowestFreezeFactor();
 
     // =====================================================================
     // Targeting and firing (Tower_targeting.cpp).

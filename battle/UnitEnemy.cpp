@@ -68,6 +68,10 @@ int wreckCrew(int type) {
 
 }  // namespace
 
+float UnitEnemy::topSpeedOf(const LevelData& level, int type) {
+    return level.unitEnemyData[static_cast<std::size_t>(type - 1)].VELOSITY * 2.0f * GLOBAL_VELOSITY;
+}
+
 void UnitEnemy::findParts() {
     eng::Node& self = node();
     if (!sprite) sprite = self.getComponentInChildren<eng::AnimatedSprite>(true);
@@ -136,7 +140,7 @@ void UnitEnemy::Init() {
     isAnimated = row.isAnimated;
     width = row.width;
     height = row.height;
-    MaxVelosity = row.VELOSITY * 2.0f * GLOBAL_VELOSITY;
+    MaxVelosity = topSpeedOf(*record, UnitType);
     Velosity = MaxVelosity * delayFactorCurrent;
 
     // 4. Score, from the base health.

@@ -32,6 +32,9 @@ class UnitHealthBar;
 class UnitEnemy : public eng::Component {
 public:
     static constexpr float GLOBAL_VELOSITY = 25.0f;
+    // The speed a unit of `type` (1 to 24) walks at on the map of `level`
+    // when nothing slows it, in points per second of game time.
+    static float topSpeedOf(const LevelData& level, int type);
 
     // Identity, set by the spawner before Init.
     int UnitType = 0;            // 1 to 24

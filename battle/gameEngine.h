@@ -97,6 +97,13 @@ public:
     static constexpr bool isAirType(int unitType) {
         return unitType >= UNIT_TYPE_AIR_FIRST && unitType <= UNIT_TYPE_AIR_LAST;
     }
+    // A soldier who climbs out of a wreck lands less than CREW_SCATTER
+    // points from it each way, slowed for CREW_SLOW_FRAMES_MIN frames or more
+    // (less than CREW_SLOW_FRAMES_MAX) to CREW_SLOWEST to 1 of its speed.
+    static constexpr int CREW_SCATTER = 40;
+    static constexpr int CREW_SLOW_FRAMES_MIN = 30;
+    static constexpr int CREW_SLOW_FRAMES_MAX = 100;
+    static constexpr float CREW_SLOWEST = 0.3f;
     // Saved-battle keys, after the level-and-difficulty prefix.
     static constexpr const char* STR_PLAYER_DATA = "PD_1";
     static constexpr const char* STR_UNIT_ENEMY_COUNT = "UEC_1";

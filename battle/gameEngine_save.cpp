@@ -18,9 +18,10 @@
 // Safety, beyond what the records say of themselves:
 //   - the whole save reaches the store file in one save of the store, so a
 //     crash in the middle of it leaves the previous saved battle whole;
-//   - every number that picks an element or divides (road, lane, lane
-//     point, spawn position, wave, stage, timers, health) is checked against
-//     the map being played; a record that fails, or one with a field that
+//   - every value is checked against what the game itself writes on the
+//     map being played (battle/SavedBattleLimits.h): the numbers that pick
+//     an element or divide, every counter and timer, speeds, places, health
+//     and the running totals; a record that fails, or one with a field that
 //     does not read, is skipped whole;
 //   - a player record that fails starts the level afresh, and then no saved
 //     unit or tower is recreated on top of the fresh level;
@@ -34,6 +35,7 @@
 #include "battle/BattleHud.h"
 #include "battle/LevelData.h"
 #include "battle/SavedBattle.h"
+#include "battle/SavedBattleLimits.h"
 #include "battle/Tower.h"
 #include "battle/UnitEnemy.h"
 #include "battle/gameEngine.h"
@@ -48,10 +50,6 @@ namespace {
 // as the battle's slot lists hold.
 constexpr int kMaxUnitRecords = gameEngine::MAX_UNITS + gameEngine::MAX_UNITS_AIR;
 constexpr int kMaxTowerRecords = gameEngine::MAX_TOWERS;
-
-// The highest value of the wave machine's counter: 330 is the spawning
-// phase, 331 an early call about to advance.
-constexpr int kMaxGameCounter = gameEngine::TIME_WAIT_NEXT_WAVE + 1;
 
 // Deletes the records of one kind by their stored count, then the count.
 void deleteRecords(eng::Prefs& store, const std::string& prefix, const char* countStem, const char* recordStem,
@@ -234,23 +232,10 @@ bool gameEngine::PlayerDataFromString(const std::string& text) {
     if (r.currentlevel != dm->currentlevel) return refuse("it belongs to level " + std::to_string(r.currentlevel));
     if (!(r.levelDifficultyValue == dm->levelDifficultyValue)) return refuse("it belongs to another difficulty");
 
-    // Values that pick spawn-list entries, waves and ticks, or divide.
+    // Values no battle on this map writes.
+    if (const std::string why = savedbattle::playerRecordProblem(r, *record, CountWaves); !why.empty())
+        return refuse(why);
     const int roadsKept = std::min(record->CountPathLevel, savedbattle::kRoadsKept);
-    for (int road = 0; road < roadsKept; ++road) {
-        const int index = r.currentIndex[static_cast<std::size_t>(road)];
-        const std::size_t length = static_cast<std::size_t>(road) < record->arrayWaves.size()
-                                       ? record->arrayWaves[static_cast<std::size_t>(road)].UnitType.size()
-                                       : 0;
-        if (index < 0 || static_cast<std::size_t>(index) > length)
-            return refuse("road " + std::to_string(road) + " stands at entry " + std::to_string(index) + " of " +
-                          std::to_string(length));
-    }
-    if (r.CurrentWave < 1 || r.CurrentWave > CountWaves + 1)
-        return refuse("wave " + std::to_string(r.CurrentWave) + " of " + std::to_string(CountWaves));
-    if (r.gameCounter < 0 || r.gameCounter > kMaxGameCounter)
-        return refuse("the wave counter stands at " + std::to_string(r.gameCounter));
-    if (r.HealthFull < 1 || r.HealthCurrent < 0)
-        return refuse("health " + std::to_string(r.HealthCurrent) + " of " + std::to_string(r.HealthFull));
 
     // 1. Each road's position in its spawn lists.
     for (int road = 0; road < roadsKept; ++road)
@@ -299,22 +284,9 @@ UnitEnemy* gameEngine::CreateUnitEnemyFromString(const std::string& text) {
     if (!read) return refuse(problem);
     const savedbattle::UnitRecord& r = *read;
 
-    // The type picks a row of the unit table, road and lane a lane of the
-    // map, counterAir a point of that lane; health divides.
-    if (r.UnitType < UNIT_TYPE_FIRST || r.UnitType > UNIT_TYPE_LAST)
-        return refuse("unit type " + std::to_string(r.UnitType));
-    const int roads = std::min(record->CountPathLevel, static_cast<int>(record->PathMap.size()));
-    if (r.selectedPath < 0 || r.selectedPath >= roads) return refuse("road " + std::to_string(r.selectedPath));
-    if (r.selectedPathRandom < 0 || r.selectedPathRandom >= MAX_ALTERNATIVE_PATH)
-        return refuse("lane " + std::to_string(r.selectedPathRandom));
-    const std::vector<eng::Vec2>& lane = record->PathMap[static_cast<std::size_t>(r.selectedPath)]
-                                                        [static_cast<std::size_t>(r.selectedPathRandom)]
-                                                            .PointsPath;
-    if (lane.size() < 2) return refuse("road " + std::to_string(r.selectedPath) + " has no such lane");
-    if (r.counterAir < 0 || static_cast<std::size_t>(r.counterAir) > lane.size())
-        return refuse("lane point " + std::to_string(r.counterAir) + " of " + std::to_string(lane.size()));
-    if (!(r.HealthFull > EPSILON) || !(r.HealthCurrent > EPSILON))
-        return refuse("health " + textrecord::formatFloat(r.HealthCurrent) + " of " + textrecord::formatFloat(r.HealthFull));
+    // Values no battle on this map writes.
+    if (const std::string why = savedbattle::unitRecordProblem(r, *record, scalePoints); !why.empty())
+        return refuse(why);
 
     // 3. A unit as the spawner makes it, on its road and lane.
     UnitEnemy* unit = createUnitEnemy(r.UnitType, r.selectedPath, r.selectedPathRandom);
@@ -428,38 +400,6 @@ savedbattle::TowerRecord recordOf(const Tower& t) {
     return r;
 }
 
-// The most rockets a volley has, the launch tubes a tower has.
-constexpr int kMaxVolley = 6;
-constexpr int kLaunchTubes = 3;
-constexpr int kMaxUpgradeStage = 4;
-
-// Why a tower record cannot stand on the map, or "" when it can: the values
-// that pick a template, a stage, a tube or a targeting mode, and the timers
-// that divide or must run down to 0.
-std::string towerRecordProblem(const savedbattle::TowerRecord& r) {
-    auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
-    if (!in(r.UnitType, gameEngine::TOWER_MACHINE_GUN, gameEngine::TOWER_HOWITZER))
-        return "tower type " + std::to_string(r.UnitType);
-    if (!in(r.UpgradeStage, -1, kMaxUpgradeStage)) return "stage " + std::to_string(r.UpgradeStage);
-    if (!in(r.isUpgrade, Tower::UPGRADE_STATUS_FREE, Tower::UPGRADE_STATUS_PROCESS))
-        return "upgrade state " + std::to_string(r.isUpgrade);
-    if (r.isUpgrade == Tower::UPGRADE_STATUS_PROCESS &&
-        (r.maxUpdateProgress < 1 || !in(r.counterUpdateProgress, 0, r.maxUpdateProgress)))
-        return "upgrade timer " + std::to_string(r.counterUpdateProgress) + " of " + std::to_string(r.maxUpdateProgress);
-    if (r.MaxCounterAbilityProgress < 1 || !in(r.counterAbilityProgress, 0, r.MaxCounterAbilityProgress))
-        return "boost recharge " + std::to_string(r.counterAbilityProgress) + " of " +
-               std::to_string(r.MaxCounterAbilityProgress);
-    if (r.MaxCounterAbility < 0 || !in(r.counterAbility, 0, r.MaxCounterAbility))
-        return "boost " + std::to_string(r.counterAbility) + " of " + std::to_string(r.MaxCounterAbility);
-    if (!in(r.countTimer, 0, kMaxVolley)) return "volley of " + std::to_string(r.countTimer);
-    if (!in(r.currentPipe, 0, kLaunchTubes - 1)) return "launch tube " + std::to_string(r.currentPipe);
-    if (r.FireCounter < 0) return "fire counter " + std::to_string(r.FireCounter);
-    if (!in(r.typeSearchTarget, Tower::TYPE_SEARCH_TARGET_DISTANCE, Tower::TYPE_SEARCH_TARGET_WEAK))
-        return "targeting " + std::to_string(r.typeSearchTarget);
-    if (r.FireInterval_SAVE < 0 || r.TimeIceFlame_SAVE < 0) return "saved boost values below 0";
-    return {};
-}
-
 }  // namespace
 
 std::string gameEngine::TowerToString(Tower& tower) {
@@ -470,7 +410,7 @@ std::string gameEngine::TowerToString(Tower& tower) {
 Tower* gameEngine::CreateTowerFromString(const std::string& text) {
     std::string problem;
     const std::optional<savedbattle::TowerRecord> read = savedbattle::readTowerRecord(text, &problem);
-    if (read) problem = towerRecordProblem(*read);
+    if (read) problem = savedbattle::towerRecordProblem(*read, scalePoints);
     if (!read || !problem.empty()) {
         log().warning("Saved battle: a tower record is skipped: " + problem);
         return nullptr;
@@ -497,10 +437,17 @@ Tower* gameEngine::CreateTowerFromString(const std::string& text) {
     tower->Init();
 
     // 4. The upgrades replayed: construction, then one step per paid upgrade,
-    // rebuild the price, ranges and power of a tower bought that far.
+    // rebuild the price, ranges and power of a tower bought that far. A
+    // stage above the last is the last.
     const int m = std::min(r.UpgradeStage, tower->MaxUpgradeValue);
     tower->upgradeTower();
-    for (int step = 0; tower->UpgradeStage < m && step <= kMaxUpgradeStage; ++step) tower->upgradeTower();
+    for (int step = 0; tower->UpgradeStage < m && step <= Tower::MAX_UPGRADE_STAGE; ++step) tower->upgradeTower();
+    // What the boost puts back when it ends, against what this tower has.
+    if (const std::string why = savedbattle::builtTowerProblem(r, *tower); !why.empty()) {
+        log().warning("Saved battle: a tower record is skipped: " + why);
+        runtime().destroy(object);
+        return nullptr;
+    }
 
     // 5. Built, rings as for a tower placed where it may stand.
     tower->isEnable = true;

@@ -220,11 +220,11 @@ void gameEngine::createUnitOfUnit(UnitEnemy& unitEnemy, int unitType, int unitCo
         if (!unit) continue;
         // 2.
         eng::Vec2 center = unitEnemy.centerFloat;
-        center.x += static_cast<float>(random.rangeInt(-40, 40));
-        center.y += static_cast<float>(random.rangeInt(-40, 40));
+        center.x += static_cast<float>(random.rangeInt(-CREW_SCATTER, CREW_SCATTER));
+        center.y += static_cast<float>(random.rangeInt(-CREW_SCATTER, CREW_SCATTER));
         // 3. The soldier climbs out slowed.
-        unit->delayCounter = random.rangeInt(30, 100);
-        unit->delayFactorCurrent = random.rangeFloat(0.3f, 1.0f);
+        unit->delayCounter = random.rangeInt(CREW_SLOW_FRAMES_MIN, CREW_SLOW_FRAMES_MAX);
+        unit->delayFactorCurrent = random.rangeFloat(CREW_SLOWEST, 1.0f);
         // 4.
         unit->centerFloat = center;
         unit->node().setPosition({center.x / scalePoints, center.y / scalePoints, unitEnemy.node().position().z});

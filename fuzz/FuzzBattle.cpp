@@ -1,5 +1,6 @@
 #include "fuzz/FuzzBattle.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -131,6 +132,32 @@ void FuzzBattle::beginInput(bool fresh) {
 void FuzzBattle::play(int frames) {
     if (engine_->isPause) engine_->ButtonClick_PAUSE();
     for (int i = 0; i < frames && !engine_->isEndLevel; ++i) driver_->step();
+}
+
+void FuzzBattle::pressUpgradeAndBoost(eng::Ref<Tower> tower) {
+    // The tower's own per-tick update, `ticks` times at most or until
+    // `done`; the rest of the battle stands meanwhile.
+    auto tick = [&](int ticks, auto done) {
+        for (int i = 0; i < ticks; ++i) {
+            Tower* t = tower.get();
+            if (!t || done(*t)) return;
+            t->onFixedStep();
+        }
+    };
+    for (int round = 0; round < 2 && tower; ++round) {
+        engine_->MoneyCount = std::max(engine_->MoneyCount, 100000);
+        engine_->selectedTower = tower;
+        engine_->ButtonClick_Upgrade();
+        tick(Tower::longestUpgradeTicks() + 2, [](const Tower& t) { return t.isUpgrade == Tower::UPGRADE_STATUS_FREE; });
+        // A boost that runs ends; a recharge that runs out makes it ready.
+        tick(Tower::BOOST_TICKS + 2, [](const Tower& t) { return !t.isEnableAbility; });
+        tick(Tower::BOOST_RECHARGE_TICKS + 2, [](const Tower& t) { return t.counterAbilityProgress == 0; });
+        if (!tower) return;
+        engine_->selectedTower = tower;
+        engine_->ButtonClick_Activate();
+        tick(Tower::BOOST_TICKS + 2, [](const Tower& t) { return !t.isEnableAbility; });
+    }
+    engine_->selectedTower = nullptr;
 }
 
 void FuzzBattle::destroy(eng::Node& node) { rt_->destroy(node); }

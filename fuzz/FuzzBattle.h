@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/Tower.h"
 #include "battle/gameEngine.h"
 #include "platform/headless.h"
 #include "platform/runtime.h"
@@ -49,6 +50,12 @@ public:
     void restorePlayerRecord();
     // Plays `frames` frames at fast speed, the battle running (not paused).
     void play(int frames);
+    // Presses the tower panel's upgrade, then its boost, on `tower` as a
+    // player does once the tower is free, each followed by the tower's own
+    // ticks through the upgrade timer, the boost's recharge and the boost
+    // to its end (each bounded by the longest the game runs it), so what a
+    // record left in the tower reaches the arithmetic of both; twice.
+    void pressUpgradeAndBoost(eng::Ref<Tower> tower);
     // Destroys what the input made (units, towers, projectiles and effects
     // go with the next frame).
     void destroy(eng::Node& node);

@@ -1,7 +1,9 @@
 // A saved battle's tower record: any text through the record reader (what
 // it reads writes back to a text that reads the same), then recreated in a
 // live battle whose first wave walks past, which then plays on; the tower
-// is taken away again afterwards.
+// panel's upgrade and boost are pressed on it as a player would (the saved
+// boost values come back when a boost ends, and both change them); the
+// tower is taken away again afterwards.
 #include <cstdint>
 #include <string>
 
@@ -28,9 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzsupport::FuzzBattle& battle = fuzzsupport::FuzzBattle::get();
     battle.beginInput();
     eng::Ref<Tower> tower = battle.engine().CreateTowerFromString(text);
-    if (Tower* t = tower.get()) {
+    if (tower) {
         battle.play(1);
-        if ((t = tower.get())) battle.destroy(t->node());
+        battle.pressUpgradeAndBoost(tower);
+        if (Tower* t = tower.get()) battle.destroy(t->node());
     }
     return 0;
 }

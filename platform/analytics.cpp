@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <stdexcept>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -78,23 +80,50 @@ bool Analytics::start(std::string_view apiKey, AnalyticsOptions options) {
         log_.warning("Analytics not started: no file to record to");
         return false;
     }
-    if (fd_ < 0) {
-        fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd_ < 0) {
-            log_.error("Analytics not started: cannot open " + file_.filename().string() + ": " + std::strerror(errno));
-            return false;
-        }
-        // A line cut short by a crash is closed, so it does not swallow the next one.
-        const off_t size = ::lseek(fd_, 0, SEEK_END);
-        char last = '\n';
-        if (size > 0 && ::pread(fd_, &last, 1, size - 1) == 1 && last != '\n' && ::write(fd_, "\n", 1) != 1)
-            log_.warning("Analytics: cannot close a broken line");
-    }
     options_ = options;
+    if (fd_ < 0 && !openFile()) {
+        log_.error("Analytics not started: cannot open " + file_.filename().string() + ": " + std::strerror(errno));
+        return false;
+    }
+    // A log an older build let grow past the size starts anew too.
+    if (size_ >= options_.rotateAtBytes) rotate();
     started_ = true;
     if (options_.ownLogging) log_.info("Analytics started, recording to " + file_.filename().string());
     sessionEvent(true);
     return true;
+}
+
+bool Analytics::openFile() {
+    fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd_ < 0) return false;
+    // A line cut short by a crash is closed, so it does not swallow the next one.
+    const off_t size = ::lseek(fd_, 0, SEEK_END);
+    size_ = size > 0 ? static_cast<std::uint64_t>(size) : 0;
+    char last = '\n';
+    if (size > 0 && ::pread(fd_, &last, 1, size - 1) == 1 && last != '\n') {
+        if (::write(fd_, "\n", 1) == 1) ++size_;
+        else log_.warning("Analytics: cannot close a broken line");
+    }
+    return true;
+}
+
+std::filesystem::path Analytics::olderFile() const {
+    std::filesystem::path older = file_;
+    older += ".1";
+    return older;
+}
+
+void Analytics::rotate() {
+    ::close(fd_);
+    fd_ = -1;
+    std::error_code ec;
+    std::filesystem::rename(file_, olderFile(), ec);  // the one before goes
+    if (ec && !rotateFailed_) {
+        // Said once; the file goes on growing rather than lose lines.
+        rotateFailed_ = true;
+        log_.warning("Analytics: cannot turn " + file_.filename().string() + " over: " + ec.message());
+    }
+    if (!openFile()) log_.error("Analytics: cannot open " + file_.filename().string() + ": " + std::strerror(errno));
 }
 
 void Analytics::sessionEvent(bool start) {
@@ -119,6 +148,8 @@ bool Analytics::write(std::string_view type, std::string_view name, const Analyt
     // Invalid UTF-8 in a name or value is replaced, never a reason to lose the line.
     std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
     text += '\n';
+    if (size_ > 0 && size_ + text.size() > options_.rotateAtBytes && !rotateFailed_) rotate();
+    if (fd_ < 0) return false;
     // One write per line, so lines of a crash stay whole up to the last.
     const char* p = text.data();
     std::size_t left = text.size();
@@ -131,6 +162,7 @@ bool Analytics::write(std::string_view type, std::string_view name, const Analyt
         }
         p += n;
         left -= static_cast<std::size_t>(n);
+        size_ += static_cast<std::uint64_t>(n);
     }
     if (options_.ownLogging) log_.info("Analytics: " + std::string(type) + " " + std::string(name));
     return true;
@@ -144,6 +176,7 @@ bool Analytics::setUserId(std::string_view id) {
 
 bool Analytics::logEvent(std::string_view name, const AnalyticsProperties& properties) {
     if (!started_ || name.empty()) return false;
+    if (recordingThrows_) throw std::runtime_error("the analytics client failed to record " + std::string(name));
     return write("event", name, &properties, nullptr);
 }
 
@@ -155,6 +188,7 @@ bool Analytics::setUserProperty(std::string_view name, AnalyticsValue value) {
 
 bool Analytics::addUserProperty(std::string_view name, int amount) {
     if (!started_ || name.empty()) return false;
+    if (recordingThrows_) throw std::runtime_error("the analytics client failed to record " + std::string(name));
     auto it = userProperties_.find(name);
     if (it == userProperties_.end()) it = userProperties_.emplace(std::string(name), AnalyticsValue(0)).first;
     if (int* i = std::get_if<int>(&it->second)) {

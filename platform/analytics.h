@@ -11,6 +11,12 @@
 // keeps its first place and its last value. Floats that are not finite are
 // written as null.
 //
+// The file is not let grow for ever: once a line would take it past
+// AnalyticsOptions::rotateAtBytes (1 MiB) it becomes "analytics.jsonl.1",
+// replacing the one before, and a new file begins; the log thus holds the
+// last one or two files, 2 MiB at most. A battle records a few kilobytes,
+// so each file keeps a few hundred battles.
+//
 // The client does nothing until start(): every call before it (or after a
 // failed start) is ignored and returns false, so callers test exists()
 // first. Once started, it writes an automatic "session_start" event, and a
@@ -55,8 +61,10 @@ struct AnalyticsRecord {
 };
 
 struct AnalyticsOptions {
+    static constexpr std::uint64_t kRotateAtBytes = 1 << 20;
     bool ownLogging = false;    // the client's own lines in the engine log
     bool sessionEvents = true;  // automatic session_start and session_end
+    std::uint64_t rotateAtBytes = kRotateAtBytes;  // the file's size that starts the next one
 };
 
 class Analytics : public Service {
@@ -92,16 +100,27 @@ public:
 
     // Tests: make setUserId fail.
     void setUserIdFails(bool fails) { userIdFails_ = fails; }
+    // Tests: make recording an event or a user property throw, as a client
+    // that fails inside its own code does.
+    void setRecordingThrows(bool throws) { recordingThrows_ = throws; }
+    // The file the older lines went to when the log was last turned over.
+    std::filesystem::path olderFile() const;
 
 private:
     bool write(std::string_view type, std::string_view name, const AnalyticsProperties* properties,
                const AnalyticsValue* value);
     void sessionEvent(bool start);
+    bool openFile();
+    // The full file becomes the older one and a new one begins.
+    void rotate();
 
     Log& log_;
     std::filesystem::path file_;
     FileLocator::Find locate_;
     int fd_ = -1;
+    std::uint64_t size_ = 0;  // of the file being written
+    bool rotateFailed_ = false;
+    bool recordingThrows_ = false;
     bool started_ = false;
     bool sessionOpen_ = false;
     bool userIdFails_ = false;

@@ -88,6 +88,16 @@ Node::Node(Runtime& rt, std::string name) : runtime_(&rt), name_(std::move(name)
 
 Node::~Node() { detail::releaseSlot(handle_); }
 
+void Node::releaseComponents() {
+    // Over a list of their own: a destructor that adds a component to this
+    // object adds it to the (fresh) list, which goes next.
+    while (!components_.empty()) {
+        std::vector<std::unique_ptr<Component>> going;
+        going.swap(components_);
+        going.clear();
+    }
+}
+
 void Node::setTag(std::string tag) {
     if (tag == tag_) return;
     std::string old = std::move(tag_);
@@ -263,13 +273,28 @@ void Routine::promise_type::unhandled_exception() {
 Runtime::Runtime() = default;
 
 Runtime::~Runtime() {
-    // Routine frames first: they may hold references into components.
-    routines_.clear();
+    // Routine frames first: they may hold references into components. The
+    // destructors of a frame's locals run as it goes and may call back in:
+    // nothing new starts from here on, no owner lists a routine any more
+    // (a stop finds none), and the list is emptied from a copy of its own.
+    tearingDown_ = true;
+    for (auto& t : routines_) {
+        if (!t || !t->owner) continue;
+        t->owner->routines_.clear();
+        t->owner = nullptr;
+    }
+    std::vector<std::unique_ptr<detail::RoutineTask>> frames;
+    frames.swap(routines_);
+    frames.clear();
     // Components are torn down without callbacks; references to the objects
     // test as gone from here on.
     for (auto& n : nodes_)
         if (n) detail::releaseSlot(n->handle_);
     detail::forgetOwner(this);
+    // Components' own destructors may add components (or objects): by
+    // index, each object's components go before any object does.
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+        if (nodes_[i]) nodes_[i]->releaseComponents();
     components_.clear();
     for (PassList& list : passes_) list.items.clear();
     nodes_.clear();
@@ -312,6 +337,13 @@ Node& Runtime::createNode(std::string name, Node* parent) {
 void Runtime::componentAdded(Component& c) {
     c.order_ = nextOrder_++;
     c.doomed_ = c.node_->destroyRequested_;
+    // Added to an object already destroyed (by a destructor as it goes, or
+    // as the run ends): it goes with the object, never called nor listed.
+    if (c.node_->dead_ || tearingDown_) {
+        c.doomed_ = true;
+        return;
+    }
+    c.listed_ = true;
     c.slot_ = static_cast<std::uint32_t>(components_.size());
     components_.push_back(&c);
     for (std::size_t p = 0; p < kPassCount; ++p) {
@@ -478,9 +510,12 @@ void Runtime::destroy(Node& node) {
     node.walkSubtree([this](Node& n) {
         if (!n.destroyRequested_) {
             n.destroyRequested_ = true;
-            for (auto& c : n.components_) {
-                c->doomed_ = true;
-                stopRoutines(*c);
+            // By index: stopping a routine frees its frame at once, and the
+            // destructors of its locals may add components to the object.
+            for (std::size_t k = 0; k < n.components_.size(); ++k) {
+                Component& c = *n.components_[k];
+                c.doomed_ = true;
+                stopRoutines(c);
             }
         }
         return true;
@@ -587,6 +622,8 @@ void Runtime::sleepComponent(Component& c) {
 
 RoutineId Runtime::startRoutine(Component& owner, Routine routine) {
     if (!routine.valid()) return {};
+    // The run is ending (a frame's destructors call in as it goes).
+    if (tearingDown_) return {};
     if (owner.node().destroyRequested_ || !owner.node().activeInHierarchy_) {
         log_.warning("routine not started: \"" + owner.node().name() + "\" is inactive or being destroyed");
         return {};
@@ -931,13 +968,18 @@ void Runtime::destroyNow(Node& root, std::vector<Node*>& dead) {
     for (Node* n : order) {
         detail::releaseSlot(n->handle_);
         if (n->tag_ != "Untagged") retag(*n, n->tag_);
-        for (auto& c : n->components_) {
+        // By index, as a routine's end may add components (they get none of
+        // the callbacks, and go with the object).
+        for (std::size_t k = 0; k < n->components_.size(); ++k) {
+            Component* c = n->components_[k].get();
             stopRoutines(*c);
+            if (!c->listed_) continue;
+            c->listed_ = false;
             components_[c->slot_] = nullptr;
             ++componentHoles_;
             for (std::size_t p = 0; p < kPassCount; ++p) {
                 PassList& list = passes_[p];
-                if (c->passSlot_[p] < list.items.size() && list.items[c->passSlot_[p]] == c.get()) {
+                if (c->passSlot_[p] < list.items.size() && list.items[c->passSlot_[p]] == c) {
                     list.items[c->passSlot_[p]] = nullptr;
                     ++list.holes;
                 }
@@ -949,7 +991,7 @@ void Runtime::destroyNow(Node& root, std::vector<Node*>& dead) {
                 cameras_[c->drawSlot_] = nullptr;
                 ++cameraHoles_;
             }
-            if (c->startQueued_ && c->startSlot_ < startQueue_.size() && startQueue_[c->startSlot_] == c.get())
+            if (c->startQueued_ && c->startSlot_ < startQueue_.size() && startQueue_[c->startSlot_] == c)
                 startQueue_[c->startSlot_] = nullptr;
         }
         --liveNodes_;
@@ -959,6 +1001,7 @@ void Runtime::destroyNow(Node& root, std::vector<Node*>& dead) {
 
 void Runtime::freeNode(Node& n) {
     const std::size_t slot = n.slot_;
+    n.releaseComponents();
     nodes_[slot].reset();
     ++nodeHoles_;
 }
@@ -1056,6 +1099,10 @@ void Runtime::switchScene(const std::string& name) {
         if (n && !n->parent_ && !n->keep_ && !n->dead_) destroy(*n);
     }
     processDestruction();
+    // A background load ends with the scene that started it: kept, one held
+    // at its gate would wait for good, and one let through would switch
+    // away from the scene that follows.
+    loads_.clear();
     activeScene_ = name;
     time_.levelLoadMicros_ = time_.scaledMicros_;
     const auto it = scenes_.find(name);

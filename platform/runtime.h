@@ -74,7 +74,15 @@
 //   - In step 8, destroy callbacks may destroy more, make objects under a
 //     dying parent, parent existing objects under one, or add components to
 //     a dying object: all of it goes with that parent in the same step
-//     (components added there get no callbacks).
+//     (components added there get no callbacks). The same holds for the
+//     destructors of a routine's locals, which run when destroy(node) ends
+//     the routine.
+//   - A component's own destructor runs when its object's memory goes (the
+//     end of step 8, or the runtime's end); one that adds components to the
+//     object adds them to the object that is going, with no callbacks.
+//   - When the runtime itself is destroyed, the routines' frames go first;
+//     a routine started from their destructors, or from a component's, is
+//     refused.
 //
 // Activation: setActive(false), or parenting under an inactive object, ends
 // the routines of every component of the object and its children that it
@@ -103,7 +111,9 @@
 // a routine or a builder it acts as loadScene, so the objects being walked outlive the walk.
 // loadSceneInBackground returns a SceneLoad whose progress climbs over a few
 // frames to 0.9 and waits there until activation is allowed; the switch then
-// happens at the end of that frame, progress becomes 1 and isDone true.
+// happens at the end of that frame, progress becomes 1 and isDone true. A
+// load ends with the scene that started it: when that scene is left by any
+// other switch, the load is dropped (it never switches, nor waits on).
 //
 // Costs: objects, components, routines, children and tag lists keep their
 // order and leave a hole when one goes, closed in batches, so destroying
@@ -227,6 +237,7 @@ private:
     bool created_ = false;        // onCreate has run
     bool live_ = false;           // onEnable ran and onDisable has not since
     bool doomed_ = false;         // its object's destroy has been requested
+    bool listed_ = false;         // in the runtime's lists (not when added to a destroyed object)
     bool started_ = false;
     bool startQueued_ = false;
 };
@@ -340,6 +351,8 @@ private:
     template <class F>
     void walkSubtree(F&& visit);
     void closeChildHoles() const;
+    // Destroys the components, and those their destructors add.
+    void releaseComponents();
 
     Runtime* runtime_;
     detail::SlotHandle handle_;  // what references to this object hold
@@ -616,6 +629,7 @@ private:
     int callDepth_ = 0;         // callbacks and builders on the stack
     bool inFrame_ = false;
     bool destroying_ = false;   // the destruction step runs
+    bool tearingDown_ = false;  // the runtime itself is being destroyed
     int backgroundLoadFrames_ = 5;
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;

@@ -1,5 +1,9 @@
 #include "platform/sqlite_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <system_error>
 
 #include "platform/log.h"
@@ -75,6 +79,29 @@ bool passing(int code) {
     }
 }
 
+// The file made private to its owner (0600), as every file of the data
+// folder is: made so when missing (SQLite itself would make it readable by
+// all, and gives its journal the file's own mode), and made so when an
+// older build left it readable by others.
+void makePrivate(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        ::chmod(path.c_str(), st.st_mode & 0700);
+}
+
+// A file of no bytes at all. SQLite reads it as an empty database, but no
+// store of ours is ever empty once opened (its tables are made at once), so
+// the file lost what it held.
+bool emptyFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec;
+}
+
 }  // namespace
 
 SqliteFile::Statement& SqliteFile::Statement::bind(int index, std::int64_t value) {
@@ -139,19 +166,25 @@ std::unique_ptr<SqliteFile> SqliteFile::open(Log& log, const std::filesystem::pa
     const std::string name = path.filename().string();
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string why;
-        sqlite3* raw = openRaw(path.string(), why);
-        if (!raw) {
-            log.error("Cannot open the " + std::string(label) + " " + name + ": " + why);
-            return nullptr;
+        int code = SQLITE_OK;
+        if (attempt == 0 && emptyFile(path)) {
+            why = "it is empty, 0 bytes";
+            code = SQLITE_NOTADB;
+        } else {
+            makePrivate(path);
+            sqlite3* raw = openRaw(path.string(), why);
+            if (!raw) {
+                log.error("Cannot open the " + std::string(label) + " " + name + ": " + why);
+                return nullptr;
+            }
+            std::unique_ptr<SqliteFile> db(new SqliteFile(raw, path));
+            code = configure(raw, why);
+            if (code == SQLITE_OK) {
+                if (setup(*db)) return db;
+                code = sqlite3_extended_errcode(raw);
+                why = passing(code) ? sqlite3_errmsg(raw) : "its tables are not those of this game";
+            }
         }
-        std::unique_ptr<SqliteFile> db(new SqliteFile(raw, path));
-        int code = configure(raw, why);
-        if (code == SQLITE_OK) {
-            if (setup(*db)) return db;
-            code = sqlite3_extended_errcode(raw);
-            why = passing(code) ? sqlite3_errmsg(raw) : "its tables are not those of this game";
-        }
-        db.reset();
         if (passing(code)) {
             log.error("Cannot use the " + std::string(label) + " " + name + " now: " + why);
             return nullptr;

@@ -85,6 +85,35 @@ std::optional<float> parseFloat(std::string_view field) {
     return value;
 }
 
+std::optional<float> parseGroupedFloat(std::string_view field) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::string plain;
+    plain.reserve(field.size());
+    std::size_t i = 0;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+        if (field[i] == '-') plain += '-';
+        ++i;
+        // One sign only ("+-1" is not a number).
+        if (i < field.size() && (field[i] == '+' || field[i] == '-')) return std::nullopt;
+    }
+    // The whole part, its separators dropped.
+    for (; i < field.size(); ++i) {
+        const char c = field[i];
+        if (digit(c)) {
+            plain += c;
+        } else if (c == ',') {
+            if (i == 0 || !digit(field[i - 1]) || i + 1 >= field.size() || !digit(field[i + 1])) return std::nullopt;
+        } else {
+            break;
+        }
+    }
+    // The fraction and the exponent as they are.
+    const std::string_view rest = field.substr(i);
+    if (rest.find(',') != std::string_view::npos) return std::nullopt;
+    plain += rest;
+    return parseFloat(plain);
+}
+
 std::optional<bool> parseBool(std::string_view field) {
     if (equalsIgnoringCase(field, "true")) return true;
     if (equalsIgnoringCase(field, "false")) return false;

@@ -45,6 +45,12 @@ std::optional<int> parseInt(std::string_view field);
 std::optional<long long> parseInt64(std::string_view field);
 std::optional<float> parseFloat(std::string_view field);
 std::optional<bool> parseBool(std::string_view field);
+// A float as a number field of the current locale reads back (the saved
+// battle's records): what parseFloat reads, and also with a leading "+"
+// and with "," group separators between the digits of its whole part, so
+// "1,234.5" is 1234.5 and "-1,000e3" is -1000000. A separator must stand
+// between two digits; none may stand in the fraction or the exponent.
+std::optional<float> parseGroupedFloat(std::string_view field);
 
 // Builds one record field by field.
 class Writer {

@@ -1,9 +1,8 @@
 #include "playerdata/VornAdsHelper.h"
 
-#include "platform/analytics.h"
 #include "platform/application.h"
+#include "playerdata/AdvertResult.h"
 #include "playerdata/DataManager.h"
-#include "playerdata/LevelEventProperties.h"
 #include "playerdata/RewardedAdvertHost.h"
 
 using Status = VornAdsHelper::VORN_ADS_STATUS;
@@ -155,37 +154,13 @@ void VornAdsHelper::OnAdShowComplete(const std::string&, eng::AdsShowCompletion 
     CompleteAdsStatus = Status::SUCCESS_COMPLETE;
 }
 
-void VornAdsHelper::recordShowEvent(eng::AdsShowCompletion completion) {
-    DataManager* dm = dataManager.get();
-    if (!dm) dm = DataManager::Find(runtime());
-    if (!dm) return;  // nothing to describe the event with
-
-    const char* state = nullptr;
-    const char* totalProperty = nullptr;
-    switch (completion) {
-        case eng::AdsShowCompletion::Skipped:
-            state = "SKIPPED";
-            totalProperty = "Total_Rewarded_Ads_Count_Skipped";
-            break;
-        case eng::AdsShowCompletion::Completed:
-            state = "COMPLETED";
-            totalProperty = "Total_Rewarded_Ads_Count_Completed";
-            break;
-        case eng::AdsShowCompletion::Unknown:
-            state = "UNKNOWN";
-            totalProperty = "Total_Rewarded_Ads_Count_ERROR";
-            break;
+void VornAdsHelper::recordShowEvent(eng::AdsShowCompletion completion) noexcept {
+    // The advert-result event, as the interstitial advert records it: every
+    // error of it is swallowed (its record is not worth a reward).
+    try {
+        DataManager* dm = dataManager.get();
+        if (!dm) dm = DataManager::Find(runtime());
+        playerdata::RecordAdvertResult(dm, playerdata::AdvertKind::Rewarded, completion);
+    } catch (...) {
     }
-    if (!state) return;  // a state the game does not know logs nothing
-
-    // 1, 2. The counters of the selected level and difficulty, read first,
-    // then the properties in order, ending with the advert's kind.
-    eng::AnalyticsProperties props = playerdata::LevelEventProperties(*dm);
-    props.push_back({"AdsType", std::string("Rewarded")});
-
-    // 3. By the completion state.
-    props.push_back({"CompletionState", std::string(state)});
-    eng::Analytics& analytics = runtime().service<eng::Analytics>();
-    if (analytics.exists()) analytics.logEvent("VornAdsScene", props);
-    if (analytics.exists()) analytics.addUserProperty(totalProperty, 1);
 }

@@ -106,6 +106,6 @@ public:
     ENG_MESSAGES(ENG_ON(VornAdsHelper, Button_GetMoney), ENG_ON(VornAdsHelper, Button_GetHealth))
 
 private:
-    void recordShowEvent(eng::AdsShowCompletion completion);
+    void recordShowEvent(eng::AdsShowCompletion completion) noexcept;
     bool showInProgress_ = false;
 };

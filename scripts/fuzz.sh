@@ -10,6 +10,10 @@
 # (seeded from fuzz/corpus/<target>), its logs go to build/fuzz/runs/<target>,
 # and a crash, a sanitizer report or a hang leaves its input there too
 # (crash-*, timeout-*). The last line per target sums the inputs run.
+# A target with a dictionary, fuzz/dict/<target>.dict (the integer limits
+# and the values beside them, the float extremes, the format's own words),
+# runs with it, so the mutations reach those values; the grid has no
+# numbers in it and no dictionary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -36,10 +40,12 @@ for t in "${targets[@]}"; do
   max_len=4096
   [ "$t" = grid_asset ] && max_len=100000
   [ "$t" = prefs_file ] && max_len=65536
+  dict=()
+  [ -f "$root/fuzz/dict/$t.dict" ] && dict=(-dict="$root/fuzz/dict/$t.dict")
   start=$(date +%s)
   # A hang is an input that takes more than 10 s.
   (cd "$out" && "$exe" -jobs="$jobs" -workers="$jobs" -runs=$((runs / jobs)) -max_total_time="$seconds" \
-      -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" -print_final_stats=1 \
+      -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" -print_final_stats=1 "${dict[@]}" \
       "$corpus" "$root/fuzz/corpus/$t" >/dev/null 2>&1) || true
   took=$(( $(date +%s) - start ))
   done_runs=$(cat "$out"/fuzz-*.log | sed -n 's/^stat::number_of_executed_units: //p' | awk '{s+=$1} END {print s+0}')
@@ -49,5 +55,11 @@ for t in "${targets[@]}"; do
   fi
   echo "$t: $done_runs inputs in $took s on $jobs processes, $found faults (logs: $out)"
   [ "$found" -eq 0 ] || status=1
+  # A target that ran nothing (a dictionary it could not read, say) has
+  # shown nothing either.
+  if [ "$done_runs" -eq 0 ]; then
+    echo "$t: no input ran (logs: $out)"
+    status=1
+  fi
 done
 exit $status

@@ -179,7 +179,10 @@ std::string runnerUsage(const std::string& program) {
            "                   battle was saved between two waves; a save during a\n"
            "                   wave drops what a saved battle does not keep (a spawn\n"
            "                   run half spawned is spawned again in full; projectiles\n"
-           "                   in flight, the towers' targets and turning speed)\n"
+           "                   in flight, the towers' targets and turning speed).\n"
+           "                   A battle that could not be saved to its store file,\n"
+           "                   did not end or logged an error is not continued, and\n"
+           "                   standard error says the continued run was skipped\n"
            "  --report         play every map on every difficulty with its reference\n"
            "                   defence for that difficulty (DIR/map<N>-easy.txt,\n"
            "                   -medium.txt, -hard.txt, by default the game's own\n"
@@ -618,10 +621,14 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
                     }
                     engineObject->sendMessage("ButtonClick_OPTIONS");
                     engineObject->sendMessage("ButtonClick_ExitGameSave");
-                    report.saved = rt.service<eng::Prefs>().hasKey(DataManager::Find(rt)->GenerateKeySave() +
-                                                                   std::string(DataManager::STR_PLAYER_DATA));
+                    // Saved means in the store file, where a new run finds it.
+                    eng::Prefs& store = rt.service<eng::Prefs>();
+                    const bool kept = store.hasKey(DataManager::Find(rt)->GenerateKeySave() +
+                                                   std::string(DataManager::STR_PLAYER_DATA));
+                    report.saved = kept && store.persistent() && !store.dirty();
                     report.savedAtTick = e->gameGlobalTime;
-                    if (!report.saved) report.saveNote = "the battle could not be saved";
+                    if (!kept) report.saveNote = "the battle could not be saved";
+                    else if (!report.saved) report.saveNote = "the battle could not be written to the store file";
                     savePoint.random = std::make_unique<eng::Random>(rt.service<eng::Random>());
                     savePoint.countUnits = e->countUnits;
                     if (builder) savePoint.script = builder->progress();
@@ -635,9 +642,19 @@ BattleRunReport runBattle(const BattleRunOptions& options, const std::function<v
             }
         }
     }
-    if (options.continueFromSave && report.saved && savePoint.random)
-        report.continued =
-            std::make_shared<BattleRunReport>(continueBattle(options, folder, savePoint, onWave, onBuildLine));
+    // A battle that did not end, or logged an error, is nothing to compare
+    // a continued one with.
+    if (options.continueFromSave) {
+        if (!report.saved || !savePoint.random)
+            report.continueNote = report.saveNote.empty() ? "the battle was not saved" : report.saveNote;
+        else if (!report.finished)
+            report.continueNote = "the battle did not end";
+        else if (!report.errors.empty())
+            report.continueNote = "the battle logged errors";
+        else
+            report.continued =
+                std::make_shared<BattleRunReport>(continueBattle(options, folder, savePoint, onWave, onBuildLine));
+    }
 
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);

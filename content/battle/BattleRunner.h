@@ -108,8 +108,10 @@ struct BattleRunReport {
     bool saved = false;
     int savedAtTick = 0;
     std::string saveNote;
-    // The continued battle, when one was asked for and the save was made.
+    // The continued battle, when one was asked for, the save reached the
+    // store file and the battle ended without an error; else why not.
     std::shared_ptr<const BattleRunReport> continued;
+    std::string continueNote;
     bool continuedMatches() const { return continued && continued->finished && continued->stateHash == stateHash; }
 };
 

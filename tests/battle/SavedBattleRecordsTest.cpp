@@ -160,6 +160,34 @@ TEST(SavedBattleRecords, FieldsReadWithWhiteSpaceAndSignsAndBooleansInAnyCase) {
     EXPECT_TRUE(r->isStartNextWave);
 }
 
+// Floats read back as a number field of the locale reads them: with group
+// separators in the whole part and with an exponent; what the writer puts
+// down is plain, with "." and no separator.
+TEST(SavedBattleRecords, FloatsReadWithGroupSeparatorsAndAnExponent) {
+    const std::string u = savedbattle::toText(sampleUnit());
+    const std::pair<const char*, float> readable[] = {
+        {"1,234.5", 1234.5f},     {"1,5", 15.0f},       {"-1,000,000", -1.0e6f}, {"+2.5", 2.5f},
+        {"1.5e3", 1500.0f},       {"1,234E-2", 12.34f}, {"2e+01", 20.0f},        {" 7,000 ", 7000.0f},
+        {"3.4e38", 3.4e38f},      {"-0", -0.0f},
+    };
+    for (const auto& [text, value] : readable) {
+        const auto r = savedbattle::readUnitRecord(withField(u, 1, text));
+        ASSERT_TRUE(r) << text;
+        EXPECT_EQ(r->centerFloat.x, value) << text;
+        EXPECT_EQ(fieldsOf(savedbattle::toText(*r))[1], textrecord::formatFloat(value)) << text;
+    }
+    for (const char* text : {",5", "5,", "1,,5", "1.2,5", "1e2,0", "+-1", "++1", "1,e5", "1,.5", "nan", "-inf",
+                             "1e39", "0x10", ","}) {
+        std::string problem;
+        EXPECT_FALSE(savedbattle::readUnitRecord(withField(u, 1, text), &problem)) << text;
+        EXPECT_EQ(problem, "field 1 does not read") << text;
+    }
+    // The writer keeps to plain decimals with ".".
+    savedbattle::UnitRecord big = sampleUnit();
+    big.centerFloat.x = 1234567.0f;
+    EXPECT_EQ(fieldsOf(savedbattle::toText(big))[1], "1234567");
+}
+
 // A record that is damaged in any way gives no record at all.
 TEST(SavedBattleRecords, ADamagedRecordIsRefusedWhole) {
     const std::string p = savedbattle::toText(samplePlayer());
@@ -178,7 +206,8 @@ TEST(SavedBattleRecords, ADamagedRecordIsRefusedWhole) {
         {"money not a number", 'p', withField(p, 3, "12x")},
         {"money beyond 32 bits", 'p', withField(p, 3, "99999999999")},
         {"speed not a number", 'p', withField(p, 1, "fast")},
-        {"speed written with a comma", 'p', withField(p, 1, "1,5")},
+        {"speed with its decimals after a comma", 'p', withField(p, 1, "1.5,0")},
+        {"speed with a separator first", 'p', withField(p, 1, ",5")},
         {"speed infinite", 'p', withField(p, 1, "inf")},
         {"flag neither true nor false", 'p', withField(p, 19, "1")},
         {"a label holding the separator", 'p', withField(p, 23, "Wave|6")},

@@ -18,6 +18,7 @@
 #include "BattleEndHelpers.h"
 #include "BattleFixture.h"
 #include "battle/SavedBattle.h"
+#include "battle/SavedBattleLimits.h"
 #include "battle/Tower.h"
 #include "content/battle/TowerTemplates.h"
 #include "battle/UnitEnemy.h"
@@ -347,17 +348,26 @@ TEST_F(SavedBattleTest, ADamagedTowerRecordIsSkippedWhole) {
         {"tower type 100", with({{7, "100"}})},
         {"tower type 107", with({{7, "107"}})},
         {"stage -2", with({{1, "-2"}})},
-        {"stage 5", with({{1, "5"}})},
         {"an upgrade state of 3", with({{9, "3"}})},
         {"an upgrade that lasts 0 ticks", with({{9, "2"}, {10, "0"}})},
         {"an upgrade past its end", with({{9, "2"}, {10, "120"}, {8, "121"}})},
+        {"an upgrade at the largest integer", with({{9, "2"}, {10, "2147483647"}, {8, "2147483647"}})},
+        {"an upgrade longer than any", with({{9, "2"}, {10, "961"}, {8, "0"}})},
         {"no boost recharge to divide by", with({{21, "0"}})},
+        {"a recharge other than the game's", with({{21, "1"}, {22, "0"}})},
         {"a recharge beyond its length", with({{22, "3001"}})},
         {"a boost left below 0", with({{24, "-1"}})},
+        {"a boost longer than the game's", with({{23, "201"}, {24, "201"}})},
         {"a volley of 7 rockets", with({{13, "7"}})},
         {"launch tube 3", with({{18, "3"}})},
         {"targeting mode 4", with({{20, "4"}})},
         {"a fire counter below 0", with({{17, "-5"}})},
+        {"a fire counter beyond the mortar's interval", with({{17, "136"}})},
+        {"a saved fire interval beyond the mortar's", with({{26, "136"}})},
+        {"a saved freezing the mortar never has", with({{27, "1073741824"}})},
+        {"a saved power beyond the mortar's", with({{28, "1e38"}})},
+        {"a centre off the map", with({{2, "1000000"}})},
+        {"a position off the map", with({{5, "-100"}})},
         {"an angle that does not read", with({{16, "north"}})},
         {"a field missing", record.substr(0, record.rfind('|'))},
     };
@@ -375,6 +385,107 @@ TEST_F(SavedBattleTest, ADamagedTowerRecordIsSkippedWhole) {
         k.ButtonClick_PAUSE();
         driver_->run(20);  // the battle plays on
     }
+}
+
+// What the game itself can write comes back, up to the edges of it: the
+// player's health raised above full by two health adverts, a unit frozen by
+// a boosted nitrogen tower at its last stage, one burning in the boosted
+// flamethrower's flame, a soldier just out of a wreck beside the lane, a
+// boosted nitrogen tower at its last stage; and a tower record whose stage
+// is above the last comes back at the last.
+TEST_F(SavedBattleTest, TheEdgesOfWhatTheGameWritesComeBack) {
+    gameEngine& e = battleInItsFirstWave();
+    std::vector<UnitEnemy*> walking = units();
+    ASSERT_GE(walking.size(), 3u);
+    walking[0]->delayCounter = Tower::longestFreezeFrames();
+    walking[0]->delayFactorCurrent = Tower::slowestFreezeFactor();
+    walking[1]->flameTime = walking[1]->flameTimeCounter = Tower::longestBurnFrames();
+    walking[1]->flameTimeDamage = 1040.0f;
+    UnitEnemy& soldier = *walking[2];
+    soldier.delayCounter = gameEngine::CREW_SLOW_FRAMES_MAX - 1;
+    soldier.delayFactorCurrent = gameEngine::CREW_SLOWEST;
+    soldier.centerFloat = soldier.centerFloat + eng::Vec2{-40.0f, 39.0f};
+    soldier.node().setPosition({soldier.centerFloat.x / 32.0f, soldier.centerFloat.y / 32.0f, -1.0f});
+    e.SubHealth(-10);
+    e.SubHealth(-10);
+    ASSERT_EQ(e.HealthCurrent, 2 * e.HealthFull);
+    e.MoneyCount = savedbattle::kMaxTally;
+    e.scores = savedbattle::kMaxTally;
+    Tower& frost = tower(103, {620.0f, 940.0f}, 4);
+    frost.counterAbilityProgress = 0;
+    frost.setTowerAbility();
+    ASSERT_EQ(frost.TimeIceFlame, Tower::longestFreezeFrames());
+    Tower& gun = tower(101, {400.0f, 1150.0f}, 4);
+    gun.FireCounter = gun.FireInterval;
+    const int gunPrice = gun.Price;
+    const float gunPower = gun.PowerFull;
+
+    const std::string savedPlayer = e.PlayerDataToString();
+    std::vector<std::string> savedUnits;
+    for (UnitEnemy* u : walking) savedUnits.push_back(e.UnitEnemyToString(*u));
+    const std::vector<std::string> savedTowers{e.TowerToString(frost), e.TowerToString(gun)};
+    pressSave(e);
+    // The gun's record says stage 9.
+    const std::string gunKey = savedbattle::recordKey(prefix(), "T_1", 2);
+    ASSERT_EQ(store().getString(gunKey), savedTowers[1]);
+    store().setString(gunKey, withFields(savedTowers[1], {{1, "9"}}));
+    store().save();
+
+    startRun();
+    gameEngine& c = loadBattle(true);
+    for (const eng::LogEntry& entry : rt_->log().entries())
+        EXPECT_EQ(entry.text.find("Saved battle"), std::string::npos) << entry.text;
+    EXPECT_EQ(c.PlayerDataToString(), savedPlayer);
+    const std::vector<UnitEnemy*> back = units();
+    ASSERT_EQ(back.size(), walking.size());
+    for (std::size_t i = 0; i < 3; ++i) {
+        savedbattle::UnitRecord expected = *savedbattle::readUnitRecord(savedUnits[i]);
+        if (i == 1) expected.flameTimeCounter -= 1;  // the burn step of the restore
+        EXPECT_EQ(savedbattle::readUnitRecord(c.UnitEnemyToString(*back[i])), expected) << i;
+    }
+    const std::vector<Tower*> built = towers();
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(c.TowerToString(*built[0]), savedTowers[0]);
+    EXPECT_EQ(built[0]->TimeIceFlame, Tower::longestFreezeFrames() / Tower::BOOST_FREEZE_FACTOR);
+    EXPECT_EQ(c.TowerToString(*built[1]), savedTowers[1]) << "stage 9 is the last stage, 4";
+    EXPECT_EQ(built[1]->Price, gunPrice);
+    EXPECT_EQ(built[1]->PowerFull, gunPower);
+
+    c.ButtonClick_PAUSE();
+    driver_->run(60);  // and it plays on
+}
+
+// A nitrogen tower saved in its boost gets its freezing back when the boost
+// ends, and the player then upgrades it and boosts it again. Saved with a
+// freezing beyond its own (2^30, where the upgrade's doubling overflows),
+// the record is refused; saved with its own, the tower freezes after the
+// boost, the upgrade and the next boost exactly as one never saved.
+TEST_F(SavedBattleTest, ANitrogenTowerBoostedWhenSavedFreezesAsBeforeAfterTheBoostAndRefusesAFreezingNotItsOwn) {
+    gameEngine& e = battleInItsFirstWave();
+    // As the record in the reproducer: stage 1, the boost's last tick.
+    const std::string hostile =
+        "29|1|620|940|19.375|29.375|-4|103|60|0|60|False|False|0|0|0|155|0|0||1|3000|3000|200|0|True|0|1073741824|0";
+    EXPECT_EQ(e.CreateTowerFromString(hostile), nullptr);
+    EXPECT_TRUE(rt_->log().contains("a tower record is skipped: saved freezing 1073741824 of 46"));
+
+    Tower* t = e.CreateTowerFromString(withFields(hostile, {{27, "46"}}));
+    ASSERT_NE(t, nullptr);
+    eng::Ref<Tower> frost = t;
+    driver_->step();  // the boost ends: its freezing comes back
+    EXPECT_FALSE(frost->isEnableAbility);
+    EXPECT_EQ(frost->TimeIceFlame, 46);
+    e.MoneyCount = 100000;
+    e.selectedTower = frost;
+    e.ButtonClick_Upgrade();
+    ASSERT_TRUE(driver_->runUntil([&] { return frost->UpgradeStage == 2 && frost->isUpgrade == 0; }, 200));
+    EXPECT_EQ(frost->TimeIceFlame, 92);
+    frost->counterAbilityProgress = 1;  // its recharge about to run out
+    driver_->step();
+    e.selectedTower = frost;
+    e.ButtonClick_Activate();
+    EXPECT_TRUE(frost->isEnableAbility);
+    EXPECT_EQ(frost->TimeIceFlame, 92 * Tower::BOOST_FREEZE_FACTOR);
+    EXPECT_EQ(frost->TimeIceFlame_SAVE, 92);
 }
 
 // The uninterrupted battle and the one continued from its save, from the
@@ -518,6 +629,16 @@ TEST_F(SavedBattleTest, ADamagedPlayerRecordStartsTheLevelAfreshWithNoSavedUnitO
         {"a wave counter no machine reaches", with(7, "5000")},
         {"no full health to divide by", with(25, "0")},
         {"health below 0", with(2, "-3")},
+        {"health at the largest integer", with(2, "2147483647")},
+        {"a full health no map has", with(25, "2147483647")},
+        {"money at the largest integer", with(3, "2147483647")},
+        {"money below 0", with(3, "-1")},
+        {"a score at the least integer", with(4, "-2147483648")},
+        {"a score at the largest integer", with(4, "2147483647")},
+        {"a tick at the largest integer", with(5, "2147483647")},
+        {"a speed the speed button never sets", with(1, "3")},
+        {"no speed", with(1, "0")},
+        {"a wave button state of 2", with(22, "2")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -557,7 +678,24 @@ TEST_F(SavedBattleTest, ADamagedUnitRecordIsSkippedWholeAndTheRestComeBack) {
         {"a lane point before it", with(15, "-1")},
         {"no health left", with(24, "0")},
         {"no full health", with(25, "0")},
+        {"health above full", with(24, "1000000")},
         {"a flag that does not read", with(21, "2")},
+        {"a burn counter at the least integer", with(9, "-2147483648")},
+        {"a flame longer than any tower's", with(10, "1801")},
+        {"a burn longer than its flame", with(9, "31")},
+        {"burning that heals", with(11, "-1")},
+        {"a freeze counter at the least integer", with(12, "-2147483648")},
+        {"a freeze longer than any tower's", with(12, "1473")},
+        {"no top speed", with(18, "0")},
+        {"a top speed not the type's", with(18, "1000000")},
+        {"a step beyond the top speed", with(14, "1000000")},
+        {"frozen stiff", withFields(unit, {{12, "40"}, {13, "0"}})},
+        {"slowed with no freeze left", withFields(unit, {{12, "0"}, {13, "0.5"}})},
+        {"a centre far off the map", with(1, "-1000000")},
+        {"a position far off the map", with(4, "1000000")},
+        {"a target off its lane", with(17, "-5000")},
+        {"a heading beyond half a turn", with(23, "7")},
+        {"hurt by no tower there is", with(22, "99")},
     };
     for (const auto& [what, damagedUnit] : cases) {
         SCOPED_TRACE(what);

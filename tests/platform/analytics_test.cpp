@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "services_temp_dir.h"
 
@@ -52,6 +56,49 @@ TEST(Analytics, EventsComeBackInOrderWithOrderedProperties) {
     EXPECT_EQ(records[2].properties, expected);
     EXPECT_EQ(records[2].user, "device-1");
     EXPECT_EQ(records[3].value, AnalyticsValue(1));
+}
+
+// Years of play do not fill the disk: past its size the file becomes the
+// older one (the one before that goes) and a new file begins, so the log
+// holds the latest lines in one or two files, whole lines each, in order.
+TEST(Analytics, TheLogIsTurnedOverAtItsSizeKeepingTheFileBefore) {
+    td_test::TempDir tmp;
+    const auto file = tmp / "analytics.jsonl";
+    const auto older = tmp / "analytics.jsonl.1";
+    eng::Log log;
+    eng::AnalyticsOptions options;
+    options.sessionEvents = false;
+    options.rotateAtBytes = 1000;
+    {
+        eng::Analytics a(log, file);
+        ASSERT_TRUE(a.start("0123456789abcdef0123456789abcdef", options));
+        EXPECT_EQ(a.olderFile(), older);
+        for (int i = 0; i < 200; ++i) ASSERT_TRUE(a.logEvent("Event" + std::to_string(i), {{"n", i}}));
+    }
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.path())) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"analytics.jsonl", "analytics.jsonl.1"}));
+    EXPECT_LE(std::filesystem::file_size(file), 1000u);
+    EXPECT_LE(std::filesystem::file_size(older), 1000u);
+    std::vector<eng::AnalyticsRecord> lines = eng::readAnalyticsLog(older);
+    const std::vector<eng::AnalyticsRecord> newer = eng::readAnalyticsLog(file);
+    lines.insert(lines.end(), newer.begin(), newer.end());
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines.back().name, "Event199");
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].name, "Event" + std::to_string(200 - lines.size() + i)) << i;
+
+    // A log an older build let grow is turned over as the client starts.
+    std::ofstream(file, std::ios::binary | std::ios::app) << std::string(5000, ' ') << "\n";
+    {
+        eng::Analytics a(log, file);
+        ASSERT_TRUE(a.start("0123456789abcdef0123456789abcdef", options));
+        ASSERT_TRUE(a.logEvent("After"));
+    }
+    EXPECT_GT(std::filesystem::file_size(older), 5000u);
+    ASSERT_EQ(eng::readAnalyticsLog(file).size(), 1u);
+    EXPECT_EQ(eng::readAnalyticsLog(file)[0].name, "After");
 }
 
 TEST(Analytics, TheApiKeyIsNeverWrittenAndBadStartsLeaveTheClientAbsent) {

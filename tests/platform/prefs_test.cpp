@@ -90,6 +90,52 @@ TEST(Prefs, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(prefs.getInt("isM", 1), 0);
 }
 
+// A file of no bytes reads, to SQLite, as an empty database: the player's
+// progress would be gone without a word. It is kept aside and logged like
+// any damaged store, and the game goes on with a fresh one.
+TEST(Prefs, AnEmptyFileIsMovedAsideAndLoggedAsADamagedOneIs) {
+    td_test::TempDir tmp;
+    const auto file = tmp / "prefs.sqlite";
+    std::ofstream(file, std::ios::binary).close();
+    ASSERT_EQ(std::filesystem::file_size(file), 0u);
+    eng::Log log;
+    {
+        eng::Prefs prefs(log, file);
+        EXPECT_TRUE(prefs.persistent());
+        EXPECT_EQ(prefs.size(), 0u);
+        EXPECT_TRUE(log.contains("prefs.sqlite could not be read (it is empty, 0 bytes); moved aside as "
+                                 "prefs.sqlite.corrupt-1"));
+        prefs.setInt("clvl", 4);
+        EXPECT_TRUE(prefs.save());
+    }
+    EXPECT_EQ(std::filesystem::file_size(tmp / "prefs.sqlite.corrupt-1"), 0u);
+    eng::Log again;
+    eng::Prefs prefs(again, file);
+    EXPECT_EQ(prefs.getInt("clvl", 1), 4);
+    EXPECT_FALSE(again.contains("moved aside")) << "a store that was used is never empty";
+}
+
+// The store is private to the player, as every file of the data folder is:
+// made so, and made so again when an older build left it readable by all.
+TEST(Prefs, TheStoreFileIsReadableByItsOwnerOnly) {
+    td_test::TempDir tmp;
+    const auto file = tmp / "prefs.sqlite";
+    auto mode = [&] { return std::filesystem::status(file).permissions() & std::filesystem::perms::all; };
+    const auto ownerReadWrite = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    eng::Log log;
+    {
+        eng::Prefs prefs(log, file);
+        prefs.setInt("clvl", 4);
+        ASSERT_TRUE(prefs.save());
+        EXPECT_EQ(mode(), ownerReadWrite);
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
+    eng::Prefs prefs(log, file);
+    EXPECT_EQ(prefs.getInt("clvl", 1), 4);
+    EXPECT_EQ(mode(), ownerReadWrite);
+}
+
 // A store whose rows are out of key order passes SQLite's quick check; a
 // saved value then went in beside the old one and the old one read back.
 TEST(Prefs, AStoreWithRowsOutOfKeyOrderIsMovedAsideAndSavesHold) {

@@ -4,6 +4,8 @@
 // that destroy their target.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -189,6 +191,119 @@ TEST(DestroyCallbacks, ComponentsAddedDuringDestructionAreSafe) {
     driver.step();
     EXPECT_EQ(rt.nodeCount(), 0u);
     EXPECT_EQ(only(journal, "after"), (Journal{"create", "enable", "disable", "destroy"}));
+}
+
+// A routine's frame goes the moment its object's destroy is asked for, and
+// with it the destructors of the routine's locals. One of them may add
+// components to the dying object, growing the list the destroy walks, or
+// start routines on objects that live on; and at the end of a run the last
+// frames go with the runtime, whose routine list must bear the same.
+struct OnLeave {
+    std::function<void()> act;
+    ~OnLeave() { act(); }
+};
+
+struct LeavesWork : eng::Component {
+    std::function<void()> act;
+    eng::Routine Holds() {
+        OnLeave leave{act};
+        for (;;) co_await eng::WaitNextFrame{};
+    }
+    eng::Routine Idles() {
+        for (;;) co_await eng::WaitNextFrame{};
+    }
+};
+
+TEST(DestroyCallbacks, ARoutineLocalThatAddsComponentsToItsDyingObjectIsSafe) {
+    eng::HeadlessRuntime rt;
+    eng::HeadlessDriver driver(rt);
+    Journal journal;
+    eng::Node& n = rt.createNode("n");
+    auto& holder = n.addComponent<LeavesWork>();
+    n.addComponent<Noter>(journal, "after");
+    holder.act = [&n] {
+        for (int i = 0; i < 64; ++i) n.addComponent<eng::Component>();
+    };
+    holder.startRoutine(holder.Holds());
+    driver.step();
+    rt.destroy(n);
+    EXPECT_EQ(n.components().size(), 66u) << "the components added as the routine ended belong to the object";
+    driver.step();
+    EXPECT_EQ(rt.nodeCount(), 0u);
+    EXPECT_EQ(only(journal, "after"), (Journal{"create", "enable", "start", "frame", "disable", "destroy"}));
+}
+
+TEST(RuntimeTeardown, ARoutineLocalThatStartsRoutinesAsTheRunEndsIsSafe) {
+    auto rt = std::make_unique<eng::HeadlessRuntime>();
+    eng::HeadlessDriver driver(*rt);
+    auto& other = rt->createNode("other").addComponent<LeavesWork>();
+    auto& holder = rt->createNode("holder").addComponent<LeavesWork>();
+    int asked = 0;
+    holder.act = [&] {
+        // The run is ending: nothing new may start, and the routines the
+        // other object still has may be stopped or already gone.
+        for (int i = 0; i < 64; ++i) {
+            ++asked;
+            other.startRoutine(other.Idles());
+        }
+        other.stopAllRoutines();
+    };
+    holder.startRoutine(holder.Holds());
+    for (int i = 0; i < 4; ++i) other.startRoutine(other.Idles());
+    driver.step();
+    rt.reset();
+    EXPECT_EQ(asked, 64);
+}
+
+// A component's own destructor runs when its object's memory goes: at the
+// end of the frame it was destroyed in, or as the run ends. One that adds
+// components to its object, makes objects or starts routines elsewhere
+// leaves nothing behind that the runtime would read once freed.
+struct CallsInWhenFreed : eng::Component {
+    std::function<void(CallsInWhenFreed&)> act;
+    ~CallsInWhenFreed() override {
+        if (act) act(*this);
+    }
+};
+
+TEST(DestroyCallbacks, AComponentDestructorThatAddsComponentsOrMakesObjectsIsSafe) {
+    eng::HeadlessRuntime rt;
+    eng::HeadlessDriver driver(rt);
+    auto& other = rt.createNode("other").addComponent<LeavesWork>();
+    eng::Node& n = rt.createNode("n");
+    int added = 0;
+    n.addComponent<CallsInWhenFreed>().act = [&](CallsInWhenFreed& self) {
+        for (int i = 0; i < 64; ++i, ++added) self.node().addComponent<eng::Component>();
+        rt.createNode("made as it went");
+        other.startRoutine(other.Idles());
+    };
+    n.addComponent<eng::Component>();
+    rt.destroy(n);
+    driver.step();
+    EXPECT_EQ(added, 64);
+    EXPECT_NE(rt.findByName("made as it went"), nullptr);
+    driver.run(3);  // the passes read none of what went
+}
+
+TEST(RuntimeTeardown, AComponentDestructorThatAddsComponentsAsTheRunEndsIsSafe) {
+    auto rt = std::make_unique<eng::HeadlessRuntime>();
+    eng::HeadlessDriver driver(*rt);
+    eng::Node& first = rt->createNode("first");
+    eng::Node& n = rt->createNode("n");
+    int asked = 0;
+    auto& self = n.addComponent<CallsInWhenFreed>();
+    auto& other = n.addComponent<LeavesWork>();
+    self.act = [&](CallsInWhenFreed& me) {
+        for (int i = 0; i < 64; ++i) {
+            me.node().addComponent<eng::Component>();
+            first.addComponent<eng::Component>();
+        }
+        ++asked;
+        other.startRoutine(other.Idles());  // refused: the run is ending
+    };
+    driver.step();
+    rt.reset();
+    EXPECT_EQ(asked, 1);
 }
 
 // --- Messages ----------------------------------------------------------------

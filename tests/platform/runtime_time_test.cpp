@@ -1,6 +1,7 @@
 // The clock, fixed steps and routines.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -359,6 +360,37 @@ TEST(Scenes, BackgroundLoadClimbsToNinetyPercentAndWaitsForTheGate) {
     EXPECT_EQ(load->progress(), 1.0f);
     EXPECT_EQ(rt.activeSceneName(), "GameScene Level 1");
     EXPECT_NE(rt.findByTag("Engine"), nullptr);
+}
+
+// A background load belongs to the scene that started it: left before the
+// load has switched, that scene takes the load with it, whether the load
+// was allowed to switch (it would switch away from the scene that came
+// next) or held at the gate (it would wait for good).
+TEST(Scenes, ABackgroundLoadEndsWithTheSceneThatStartedIt) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed ? "allowed to switch" : "held at the gate");
+        eng::HeadlessRuntime rt;
+        eng::HeadlessDriver driver(rt, 60);
+        rt.registerScene("LoadScene", [](eng::Runtime&) {});
+        rt.registerScene("MenuScene", [](eng::Runtime&) {});
+        rt.registerScene("GameScene Level 1", [](eng::Runtime& r) { r.createNode("Engine").setTag("Engine"); });
+        rt.loadSceneNow("LoadScene");
+        rt.setBackgroundLoadFrames(4);
+        std::shared_ptr<eng::SceneLoad> load = rt.loadSceneInBackground("GameScene Level 1");
+        ASSERT_TRUE(load);
+        load->setAllowActivation(allowed);
+        driver.step();
+        EXPECT_TRUE(rt.loadScene("MenuScene"));
+        driver.step();
+        EXPECT_EQ(rt.activeSceneName(), "MenuScene");
+        driver.run(10);
+        EXPECT_EQ(rt.activeSceneName(), "MenuScene") << "the load left with its scene";
+        EXPECT_EQ(rt.findByTag("Engine"), nullptr);
+        EXPECT_FALSE(load->isDone());
+        const std::weak_ptr<eng::SceneLoad> kept = load;
+        load.reset();
+        EXPECT_TRUE(kept.expired()) << "the runtime holds no load of a scene that has gone";
+    }
 }
 
 // --- Odds and ends ---------------------------------------------------------

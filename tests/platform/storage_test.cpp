@@ -112,6 +112,13 @@ TEST(Storage, TheDefaultServicesKeepTheirFilesInTheDataFolderSetByTheTest) {
     }
     for (const char* name : {"prefs.sqlite", "analytics.jsonl", "gameservices.sqlite"})
         EXPECT_TRUE(std::filesystem::exists(tmp / "data" / name)) << name;
+    // Each readable and writable by the player alone.
+    for (const auto& entry : std::filesystem::directory_iterator(tmp / "data")) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_EQ(entry.status().permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << entry.path().filename();
+    }
 }
 
 }  // namespace

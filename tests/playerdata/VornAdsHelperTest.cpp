@@ -177,6 +177,29 @@ TEST_F(VornAdsHelperTest, EveryShowThatEndsPaysAndRecordsItsCompletionState) {
     }
 }
 
+// The advert-result event is recorded inside a guard, as the interstitial
+// advert's is: an analytics client that fails while recording it neither
+// keeps the show from counting as complete nor stops the battle's rewards.
+TEST_F(VornAdsHelperTest, ARecordingThatFailsStillCompletesTheShowAndTheRewardsGoOn) {
+    FakeBattle& b = battle();
+    VornAdsHelper& h = helper();
+    driver().run(2);
+    rt().service<eng::Analytics>().setRecordingThrows(true);
+    ads_->scriptShow(eng::AdsOutcome::shown(eng::AdsShowCompletion::Completed, 2));
+    press(h, VornAdsHelper::kRewardMoney);
+    EXPECT_EQ(h.CompleteAdsStatus, Status::SUCCESS_COMPLETE);
+    EXPECT_FALSE(h.showInProgress());
+    EXPECT_EQ(b.money, 100);
+    EXPECT_TRUE(records("event", "VornAdsScene").empty());
+
+    // The next advert is asked for, loads, and is shown and paid.
+    ASSERT_TRUE(driver().runUntil([&] { return h.LoadedAdsStatus == Status::SUCCESS_LOAD; }, 3));
+    driver().run(2);
+    ads_->scriptShow(eng::AdsOutcome::shown(eng::AdsShowCompletion::Skipped, 2));
+    press(h, VornAdsHelper::kRewardHealth);
+    EXPECT_EQ(b.health, 30);
+}
+
 TEST_F(VornAdsHelperTest, AFailedShowPaysNothingAndLeadsToANewRequest) {
     FakeBattle& b = battle();
     VornAdsHelper& h = helper();
