@@ -223,6 +223,13 @@ SearchArgs parseSearchArgs(const std::vector<std::string>& args) {
     else if (o.check.empty() && o.out.empty()) out.error = "--out is needed (or --check FILE)";
     else if (!o.check.empty() && (!o.out.empty() || !o.start.empty() || seenBudget || seenMinutes))
         out.error = "--check plays a script; it takes only --map, --difficulty, --seeds and --jobs";
+    else if (!o.start.empty() && !o.out.empty()) {
+        // The start is read as a plan, which may play differently from the
+        // file as written: the file is not overwritten with it.
+        std::error_code ec;
+        if (o.start == o.out || std::filesystem::equivalent(o.start, o.out, ec))
+            out.error = "--out names the --start file; write the search's plans elsewhere";
+    }
     if (!seenBudget && !seenMinutes) o.budget = kDefaultBudget;
     return out;
 }

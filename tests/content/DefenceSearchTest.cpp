@@ -135,16 +135,17 @@ TEST(DefencePlan, LinesAPlanCannotHoldAsWrittenAreTold) {
         "tick 0 build a machinegun 400 1150\n"
         "tick 900 build b machinegun 490 1020\n"
         "wave 6 target a strong\n"
-        "from wave 9 boost a\n"
-        "then boost a\n");
+        "from wave 9 boost a\n");
     ASSERT_TRUE(parsed.script) << parsed.error;
     const PlanFromScript p = planFromScript(*parsed.script);
     ASSERT_EQ(p.plan.towers.size(), 2u);
     EXPECT_EQ(p.plan.towers[0].target, 2);
     EXPECT_EQ(p.plan.towers[0].boostFrom, 9);
     EXPECT_EQ(p.plan.steps.size(), 2u);
-    ASSERT_EQ(p.notes.size(), 3u);  // the tick, the timed build, the timed targeting
+    // The tick, the timed build, the timed targeting, the boosts.
+    ASSERT_EQ(p.notes.size(), 4u);
     EXPECT_NE(p.notes[0].find("line 2"), std::string::npos);
+    EXPECT_EQ(p.notes[3], "a is boosted whenever charged from wave 9 on (the script boosts it once)");
 }
 
 TEST(DefenceMoves, EveryMoveLeavesAPlanThatCanBePlayed) {
@@ -275,6 +276,7 @@ TEST(DefenceSearch, ReadsItsCommandLine) {
         {"--map", "1", "--difficulty", "Easy", "--check", "f", "--out", "x"},
         {"--map", "1", "--difficulty", "Easy", "--out"},
         {"--map", "1", "--difficulty", "Easy", "--out", "x", "--fast"},
+        {"--map", "1", "--difficulty", "Easy", "--out", "x", "--start", "x"},
     };
     for (const auto& args : bad) EXPECT_NE(parseSearchArgs(args).error, "") << args.back();
 }
