@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -43,6 +44,11 @@ SeedResult playSeed(int map, const std::string& difficulty, std::uint64_t seed, 
     }
     out.stateHash = r.stateHash;
     out.seconds = r.seconds;
+    for (const std::string& w : r.scriptWaiting) {
+        // "line 33, build rocket5: 50$ needed"
+        const int n = std::atoi(w.c_str() + (w.rfind("line ", 0) == 0 ? 5 : 0));
+        if (n > 0 && (out.firstWaitingLine == 0 || n < out.firstWaitingLine)) out.firstWaitingLine = n;
+    }
     for (const std::string& line : r.buildLines) {
         if (line.find("): refused ") != std::string::npos) ++out.refusals;
         const std::size_t at = line.find("): boosted ");
@@ -75,7 +81,7 @@ std::string encodeSeedResult(const SeedResult& r) {
     std::ostringstream o;
     o << "seed " << r.seed << "\nwon " << r.won << "\nlost " << r.lost << "\nwaves " << r.wavesReached << "\ncount "
       << r.countWaves << "\nhealth " << r.health << "\nticks " << r.ticks << "\nlastSpawned " << r.lastSpawned
-      << "\nlastKilled " << r.lastKilled << "\nrefusals " << r.refusals << "\nhash " << r.stateHash << "\nseconds "
+      << "\nlastKilled " << r.lastKilled << "\nrefusals " << r.refusals << "\nwaiting " << r.firstWaitingLine << "\nhash " << r.stateHash << "\nseconds "
       << r.seconds << "\n";
     for (const auto& [name, n] : r.boosts) o << "boost " << name << " " << n << "\n";
     if (!r.error.empty()) {
@@ -118,13 +124,14 @@ std::optional<SeedResult> decodeSeedResult(const std::string& text) {
         else if (key == "lastSpawned") ok = static_cast<bool>(l >> r.lastSpawned);
         else if (key == "lastKilled") ok = static_cast<bool>(l >> r.lastKilled);
         else if (key == "refusals") ok = static_cast<bool>(l >> r.refusals);
+        else if (key == "waiting") ok = static_cast<bool>(l >> r.firstWaitingLine);
         else if (key == "hash") ok = static_cast<bool>(l >> r.stateHash);
         else if (key == "seconds") ok = static_cast<bool>(l >> r.seconds);
         else ok = false;
         if (!ok) return std::nullopt;
         ++fields;
     }
-    if (fields != 12) return std::nullopt;
+    if (fields != 13) return std::nullopt;
     return r;
 }
 

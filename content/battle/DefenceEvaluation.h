@@ -35,9 +35,15 @@ struct SeedResult {
     int lastSpawned = 0;     // units spawned and killed in the last wave reached
     int lastKilled = 0;
     int refusals = 0;        // builds and commands the battle refused
+    // The first line of the script still waiting when the battle ended (0:
+    // none): in a plan's script, how far its chain got.
+    int firstWaitingLine = 0;
     std::uint64_t stateHash = 0;
     double seconds = 0.0;
     std::map<std::string, int> boosts;  // boosts made, by tower name
+    // Not played but taken from a plan that plays the same battle (the
+    // search's; never sent by a worker).
+    bool inherited = false;
 };
 
 // One battle of the script `script` (its text) on map `map`, `difficulty`

@@ -140,7 +140,7 @@ Plan greedyPlan(const MapCandidates& c, SearchRandom* random) {
     return plan;
 }
 
-bool mutate(Plan& plan, const MapCandidates& c, SearchRandom& random) {
+bool mutate(Plan& plan, const MapCandidates& c, SearchRandom& random, int live) {
     // Kinds of change and how often each is tried.
     enum Move { Near, Far, Type, Swap, ShiftUpgrade, ShiftBuild, AddBuild, AddUpgrade, DropBuild, DropUpgrade, Target, Boost };
     static constexpr struct {
@@ -159,11 +159,19 @@ bool mutate(Plan& plan, const MapCandidates& c, SearchRandom& random) {
         }
         draw -= m.weight;
     }
-    const int towers = static_cast<int>(plan.towers.size());
-    const int steps = static_cast<int>(plan.steps.size());
+    const int allTowers = static_cast<int>(plan.towers.size());
+    const int allSteps = static_cast<int>(plan.steps.size());
+    // The steps and towers that count: the first `live` steps, and the
+    // towers they build (towers are numbered in build order).
+    if (random.chance(0.1)) live = allSteps;
+    const int steps = std::clamp(live, std::min(allSteps, 1), allSteps);
+    int towers = 0;
+    for (int i = 0; i < steps; ++i)
+        if (plan.steps[static_cast<std::size_t>(i)].kind == PlanStep::Kind::Build) ++towers;
+    if (towers == 0) towers = std::min(allTowers, 1);
     auto shiftStep = [&](int from) {
         const int by = (random.below(6) + 1) * (random.chance(0.5) ? 1 : -1);
-        const int to = std::clamp(from + by, 0, steps - 1);
+        const int to = std::clamp(from + by, 0, allSteps - 1);
         if (to == from) return false;
         const PlanStep s = plan.steps[static_cast<std::size_t>(from)];
         plan.steps.erase(plan.steps.begin() + from);
@@ -209,8 +217,8 @@ bool mutate(Plan& plan, const MapCandidates& c, SearchRandom& random) {
         }
         case ShiftUpgrade:
         case ShiftBuild: {
-            const std::vector<int> of =
-                stepsOf(plan, move == ShiftUpgrade ? PlanStep::Kind::Upgrade : PlanStep::Kind::Build);
+            std::vector<int> of = stepsOf(plan, move == ShiftUpgrade ? PlanStep::Kind::Upgrade : PlanStep::Kind::Build);
+            std::erase_if(of, [&](int i) { return i >= steps; });
             if (of.empty()) break;
             changed = shiftStep(of[static_cast<std::size_t>(random.below(static_cast<int>(of.size())))]);
             break;
@@ -225,7 +233,7 @@ bool mutate(Plan& plan, const MapCandidates& c, SearchRandom& random) {
             t.boostFrom = 1;
             plan.towers.push_back(t);
             const int at = random.below(steps + 1);
-            plan.steps.insert(plan.steps.begin() + at, PlanStep{PlanStep::Kind::Build, towers, 0});
+            plan.steps.insert(plan.steps.begin() + at, PlanStep{PlanStep::Kind::Build, allTowers, 0});
             changed = true;
             break;
         }
@@ -234,20 +242,21 @@ bool mutate(Plan& plan, const MapCandidates& c, SearchRandom& random) {
             const int t = random.below(towers);
             if (upgradesOf(plan, t) >= kStages) break;
             const int b = buildIndex(plan, t);
-            if (b < 0) break;
+            if (b < 0 || b >= steps) break;
             const int at = b + 1 + random.below(steps - b);
             plan.steps.insert(plan.steps.begin() + at, PlanStep{PlanStep::Kind::Upgrade, t, 0});
             changed = true;
             break;
         }
         case DropBuild: {
-            if (towers <= 1) break;
+            if (towers < 1 || allTowers <= 1) break;
             removeTower(plan, random.below(towers));
             changed = true;
             break;
         }
         case DropUpgrade: {
-            const std::vector<int> of = stepsOf(plan, PlanStep::Kind::Upgrade);
+            std::vector<int> of = stepsOf(plan, PlanStep::Kind::Upgrade);
+            std::erase_if(of, [&](int i) { return i >= steps; });
             if (of.empty()) break;
             plan.steps.erase(plan.steps.begin() + of[static_cast<std::size_t>(random.below(static_cast<int>(of.size())))]);
             changed = true;

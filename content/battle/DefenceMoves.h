@@ -17,9 +17,11 @@ Plan greedyPlan(const MapCandidates& candidates, SearchRandom* random = nullptr)
 // One change to `plan`: a tower moved to another spot (near or among the
 // best), its type changed, two steps swapped, an upgrade or a build moved
 // earlier or later, a build or an upgrade put in or taken out, a tower's
-// targeting or the wave its boosts start changed. The plan comes back
-// normalised; false when no change could be made.
-bool mutate(Plan& plan, const MapCandidates& candidates, SearchRandom& random);
+// targeting or the wave its boosts start changed. Changes keep to the first
+// `live` steps and the towers they build (the steps the battles reach: a
+// change beyond them plays the same battles), but for one in ten. The plan
+// comes back normalised; false when no change could be made.
+bool mutate(Plan& plan, const MapCandidates& candidates, SearchRandom& random, int live = 1 << 30);
 
 // Whether a tower of `type` at `point` stands clear of every tower of the
 // plan but `except`.

@@ -143,6 +143,7 @@ std::string planScript(const Plan& plan, const ScriptStyle& style) {
 PlanFromScript planFromScript(const BuildScript& script) {
     PlanFromScript out;
     std::map<std::string, int> index;
+    std::map<int, int> boostLines;  // by tower
     auto note = [&](const BuildStep& s, const std::string& what) {
         out.notes.push_back("line " + std::to_string(s.line) + ": " + what);
     };
@@ -190,6 +191,7 @@ PlanFromScript planFromScript(const BuildScript& script) {
                 tower.target = s.targetMode;
                 break;
             case BuildStep::Action::Boost: {
+                ++boostLines[it->second];
                 // A "then boost" with no time of its own goes on with its
                 // chain; the chain's first line says from when.
                 const bool goesOn = s.when == BuildStep::When::Then && s.after == BuildStep::When::Tick && s.at == 0;
@@ -199,6 +201,14 @@ PlanFromScript planFromScript(const BuildScript& script) {
                 break;
             }
         }
+    }
+    // The plan boosts a tower whenever its boost has charged, more often
+    // than a script that boosts it once.
+    for (const auto& [name, i] : index) {
+        const PlanTower& t = out.plan.towers[static_cast<std::size_t>(i)];
+        if (t.boostFrom > 0 && boostLines[i] == 1)
+            out.notes.push_back(name + " is boosted whenever charged from wave " + std::to_string(t.boostFrom) +
+                                " on (the script boosts it once)");
     }
     normalise(out.plan);
     return out;

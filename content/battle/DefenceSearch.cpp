@@ -223,98 +223,14 @@ SearchArgs parseSearchArgs(const std::vector<std::string>& args) {
     else if (o.check.empty() && o.out.empty()) out.error = "--out is needed (or --check FILE)";
     else if (!o.check.empty() && (!o.out.empty() || !o.start.empty() || seenBudget || seenMinutes))
         out.error = "--check plays a script; it takes only --map, --difficulty, --seeds and --jobs";
+    else if (!o.start.empty() && !o.out.empty()) {
+        // The start is read as a plan, which may play differently from the
+        // file as written: the file is not overwritten with it.
+        std::error_code ec;
+        if (o.start == o.out || std::filesystem::equivalent(o.start, o.out, ec))
+            out.error = "--out names the --start file; write the search's plans elsewhere";
+    }
     if (!seenBudget && !seenMinutes) o.budget = kDefaultBudget;
-    return out;
-}
-
-// ---------------------------------------------------------------------------
-// Scores and their evaluation.
-
-int PlanScore::won() const {
-    return static_cast<int>(std::count_if(seeds.begin(), seeds.end(), [](const SeedResult& r) { return r.won; }));
-}
-
-int PlanScore::leastHealth() const {
-    int least = std::numeric_limits<int>::max();
-    for (const SeedResult& r : seeds) least = std::min(least, r.won ? r.health : 0);
-    return seeds.empty() ? 0 : least;
-}
-
-bool betterScore(const PlanScore& a, const PlanScore& b) {
-    if (a.complete != b.complete) return a.complete;
-    if (a.worst != b.worst) return a.worst > b.worst;
-    return a.sum > b.sum;
-}
-
-PlanEvaluator::PlanEvaluator(BattleWorkers& workers, std::vector<std::uint64_t> seeds)
-    : workers_(workers), seeds_(std::move(seeds)) {}
-
-PlanScore PlanEvaluator::evaluate(const std::string& script) {
-    std::vector<std::size_t> order(seeds_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    return evaluate({script}, -std::numeric_limits<double>::infinity(), order).front();
-}
-
-std::vector<PlanScore> PlanEvaluator::evaluate(const std::vector<std::string>& scripts, double floor,
-                                               const std::vector<std::size_t>& order) {
-    // Each plan plays its seeds one after the other, in `order`, so that
-    // one below the floor spares the rest; the plans take turns, so that as
-    // many battles run at once as there are plans.
-    struct Playing {
-        std::shared_ptr<const std::string> script;
-        std::size_t next = 0;  // into order
-        bool running = false, dropped = false;
-        std::vector<std::optional<SeedResult>> results;
-    };
-    std::vector<Playing> plans(scripts.size());
-    for (std::size_t i = 0; i < scripts.size(); ++i) {
-        plans[i].script = std::make_shared<const std::string>(scripts[i]);
-        plans[i].results.resize(seeds_.size());
-    }
-    auto record = [&](Playing& p, std::size_t seedIndex, const SeedResult& r) {
-        p.results[seedIndex] = r;
-        if (seedScore(r) < floor) p.dropped = true;
-    };
-    auto nextTask = [&]() -> std::optional<BattleWorkers::Task> {
-        for (std::size_t i = 0; i < plans.size(); ++i) {
-            Playing& p = plans[i];
-            while (!p.running && !p.dropped && p.next < order.size()) {
-                const std::size_t s = order[p.next];
-                const auto hit = cache_.find({*p.script, seeds_[s]});
-                if (hit == cache_.end()) break;
-                ++p.next;
-                record(p, s, hit->second);
-            }
-            if (p.running || p.dropped || p.next >= order.size()) continue;
-            p.running = true;
-            return BattleWorkers::Task{seeds_[order[p.next]], p.script, i};
-        }
-        return std::nullopt;
-    };
-    workers_.run(nextTask, [&](const BattleWorkers::Task& t, SeedResult r) {
-        Playing& p = plans[t.tag];
-        const std::size_t s = order[p.next];
-        ++p.next;
-        p.running = false;
-        r.seed = t.seed;
-        for (const auto& [name, n] : r.boosts) mostBoosts_ = std::max(mostBoosts_, n);
-        cache_[{*p.script, t.seed}] = r;
-        record(p, s, r);
-    });
-    std::vector<PlanScore> out(plans.size());
-    for (std::size_t i = 0; i < plans.size(); ++i) {
-        PlanScore& score = out[i];
-        score.complete = !plans[i].dropped;
-        score.worst = std::numeric_limits<double>::infinity();
-        for (const auto& r : plans[i].results) {
-            if (!r) continue;
-            const double v = seedScore(*r);
-            score.worst = std::min(score.worst, v);
-            score.sum += v;
-        }
-        if (score.complete)
-            for (const auto& r : plans[i].results) score.seeds.push_back(*r);
-    }
     return out;
 }
 
@@ -391,6 +307,28 @@ struct Search {
         return false;
     }
 
+    // A new best plan's inherited battles are played before it is kept,
+    // so that what is written is what was played.
+    bool confirmed(PlanEvaluator& evaluator, const std::string& script) {
+        std::vector<std::uint64_t> differ;
+        const bool same = evaluator.confirm(script, differ);
+        result.battles = evaluator.battles();
+        for (std::uint64_t seed : differ)
+            say("td_find_defence: seed " + std::to_string(seed) + " of a plan played otherwise than the plan it came "
+                "from; the plan is not kept");
+        return same;
+    }
+
+    // Failed battles are told, the first few in full.
+    int failuresTold = 0;
+    void tellFailures(PlanEvaluator& evaluator) {
+        for (const std::string& f : evaluator.takeFailures()) {
+            ++failuresTold;
+            if (failuresTold <= 10) say("a battle failed, " + f);
+            else if (failuresTold == 11) say("more battles failed; not told any more");
+        }
+    }
+
     std::string progress(const std::string& what, const PlanScore& s, int round) const {
         char buf[160];
         const double t = elapsed(t0);
@@ -452,6 +390,7 @@ SearchResult searchDefence(const SearchOptions& o, const std::function<void(cons
     std::string currentScript = S.evaluationScript(current);
     PlanScore currentScore = evaluator.evaluate(currentScript);
     result.battles = evaluator.battles();
+    S.tellFailures(evaluator);
     // A search whose plans cannot be kept is stopped before it starts.
     if (!S.keep(current, currentScore)) {
         result.error = "the plans cannot be written to \"" + o.out + "\"";
@@ -472,6 +411,11 @@ SearchResult searchDefence(const SearchOptions& o, const std::function<void(cons
         // Now and then a plan a little worse is taken too (a tenth of a wave
         // to most of one), to get off a ridge.
         const double slack = random.chance(0.3) ? 1.0 + 7.0 * random.unit() : 0.0;
+        // The battles play the chain only so far (then the money runs out
+        // or the battle ends): changes go there, and to the next few steps.
+        int reached = 0;
+        for (const SeedResult& r : currentScore.seeds) reached = std::max(reached, stepReached(current, r));
+        const int live = reached + 3;
         std::vector<Plan> plans;
         std::vector<std::string> scripts;
         std::set<std::string> seen{currentScript};
@@ -480,9 +424,13 @@ SearchResult searchDefence(const SearchOptions& o, const std::function<void(cons
                 Plan p = current;
                 const int changes = 1 + (random.chance(0.35) ? 1 : 0) + (random.chance(0.15) ? 1 : 0);
                 for (int k = 0, tries = 0; k < changes && tries < 20; ++tries)
-                    if (mutate(p, c, random)) ++k;
+                    if (mutate(p, c, random, live)) ++k;
                 std::string script = S.evaluationScript(p);
                 if (!seen.insert(script).second) continue;
+                // A seed whose battle the change cannot reach is not played again.
+                for (std::size_t i = 0; i < o.seeds.size(); ++i)
+                    if (playsTheSame(current, p, stepReached(current, currentScore.seeds[i])))
+                        evaluator.inherit(script, o.seeds[i], currentScore.seeds[i]);
                 plans.push_back(std::move(p));
                 scripts.push_back(std::move(script));
                 break;
@@ -490,6 +438,7 @@ SearchResult searchDefence(const SearchOptions& o, const std::function<void(cons
         }
         const std::vector<PlanScore> scores = evaluator.evaluate(scripts, currentScore.worst - slack, order);
         result.battles = evaluator.battles();
+        S.tellFailures(evaluator);
         int pick = -1;
         for (std::size_t i = 0; i < scores.size(); ++i)
             if (scores[i].complete && (pick < 0 || betterScore(scores[i], scores[static_cast<std::size_t>(pick)])))
@@ -498,7 +447,7 @@ SearchResult searchDefence(const SearchOptions& o, const std::function<void(cons
         if (pick >= 0) {
             const PlanScore& s = scores[static_cast<std::size_t>(pick)];
             const bool take = slack > 0.0 ? s.worst >= currentScore.worst - slack : !betterScore(currentScore, s);
-            if (betterScore(s, result.score)) {
+            if (betterScore(s, result.score) && S.confirmed(evaluator, scripts[static_cast<std::size_t>(pick)])) {
                 ++result.improvements;
                 improved = true;
                 S.keep(plans[static_cast<std::size_t>(pick)], s);

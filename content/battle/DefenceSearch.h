@@ -27,6 +27,7 @@
 #include "content/battle/DefenceCandidates.h"
 #include "content/battle/DefenceEvaluation.h"
 #include "content/battle/DefencePlan.h"
+#include "content/battle/DefenceScore.h"
 
 namespace content::battle {
 
@@ -60,39 +61,6 @@ std::vector<std::uint64_t> parseSeeds(const std::string& text);
 // And back, as short as it goes and as --seeds takes it: "1-5", "1,3,7".
 std::string seedsText(const std::vector<std::uint64_t>& seeds);
 
-// A plan's standing over the seeds, in the order of SearchOptions::seeds.
-struct PlanScore {
-    bool complete = false;  // played on every seed (not dropped early)
-    double worst = -1e9;    // the worst seed's score (when not complete: at most this)
-    double sum = 0.0;
-    std::vector<SeedResult> seeds;  // complete: one a seed, in order
-    int won() const;
-    bool wonAll() const { return complete && won() == static_cast<int>(seeds.size()); }
-    int leastHealth() const;
-};
-// Whether `a` is the better plan: the better worst seed, then the better sum.
-bool betterScore(const PlanScore& a, const PlanScore& b);
-
-// Plays plans on the seeds through the workers, keeping every result.
-class PlanEvaluator {
-public:
-    PlanEvaluator(BattleWorkers& workers, std::vector<std::uint64_t> seeds);
-    // Each script played on the seeds in `order` (indices into the seeds);
-    // a script is dropped once a seed scores below `floor`.
-    std::vector<PlanScore> evaluate(const std::vector<std::string>& scripts, double floor,
-                                    const std::vector<std::size_t>& order);
-    PlanScore evaluate(const std::string& script);
-    long battles() const { return workers_.battles(); }
-    std::size_t cached() const { return cache_.size(); }
-    // The most boosts any one tower made in a battle played so far.
-    int mostBoosts() const { return mostBoosts_; }
-
-private:
-    BattleWorkers& workers_;
-    std::vector<std::uint64_t> seeds_;
-    std::map<std::pair<std::string, std::uint64_t>, SeedResult> cache_;
-    int mostBoosts_ = 0;
-};
 
 struct SearchResult {
     Plan best;

@@ -135,16 +135,17 @@ TEST(DefencePlan, LinesAPlanCannotHoldAsWrittenAreTold) {
         "tick 0 build a machinegun 400 1150\n"
         "tick 900 build b machinegun 490 1020\n"
         "wave 6 target a strong\n"
-        "from wave 9 boost a\n"
-        "then boost a\n");
+        "from wave 9 boost a\n");
     ASSERT_TRUE(parsed.script) << parsed.error;
     const PlanFromScript p = planFromScript(*parsed.script);
     ASSERT_EQ(p.plan.towers.size(), 2u);
     EXPECT_EQ(p.plan.towers[0].target, 2);
     EXPECT_EQ(p.plan.towers[0].boostFrom, 9);
     EXPECT_EQ(p.plan.steps.size(), 2u);
-    ASSERT_EQ(p.notes.size(), 3u);  // the tick, the timed build, the timed targeting
+    // The tick, the timed build, the timed targeting, the boosts.
+    ASSERT_EQ(p.notes.size(), 4u);
     EXPECT_NE(p.notes[0].find("line 2"), std::string::npos);
+    EXPECT_EQ(p.notes[3], "a is boosted whenever charged from wave 9 on (the script boosts it once)");
 }
 
 TEST(DefenceMoves, EveryMoveLeavesAPlanThatCanBePlayed) {
@@ -227,6 +228,57 @@ TEST(DefenceEvaluation, WorkersPlayAsTheBattleRunnerPlays) {
     EXPECT_FALSE(decodeSeedResult("seed 1\nwon x\n"));
 }
 
+TEST(DefenceEvaluation, AChangeBeyondWhereTheBattleGotPlaysTheSameBattle) {
+    // Two guns on Hard and upgrades dearer than the short battle earns:
+    // the chain stops early, and a change past that point changes nothing.
+    Plan a = twoGuns();
+    using K = PlanStep::Kind;
+    for (int k = 0; k < 3; ++k) a.steps.push_back({K::Upgrade, 0, 0});
+    for (int k = 0; k < 4; ++k) a.steps.push_back({K::Upgrade, 1, 0});
+    a.towers.push_back({102, mapOne().byType.at(102).front().point, 1, 1});
+    a.steps.push_back({K::Build, 2, 0});
+    for (int k = 0; k < 4; ++k) a.steps.push_back({K::Upgrade, 2, 0});
+    normalise(a);
+    const SeedResult played = playSeed(1, "Hard", 1, planScript(a));
+    ASSERT_EQ(played.error, "");
+    const int reached = stepReached(a, played);
+    ASSERT_LT(reached, static_cast<int>(a.steps.size()) - 2);
+    Plan later = a;
+    later.steps.pop_back();
+    later.towers.push_back({102, mapOne().byType.at(102).back().point, 2, 1});
+    later.steps.push_back({K::Build, 3, 0});
+    normalise(later);
+    ASSERT_TRUE(playsTheSame(a, later, reached));
+    EXPECT_EQ(playSeed(1, "Hard", 1, planScript(later)).stateHash, played.stateHash);
+    // The step it waited at, or a tower it built, is part of its battle.
+    Plan waited = a;
+    waited.steps[static_cast<std::size_t>(reached)].notBeforeWave = 14;
+    EXPECT_FALSE(playsTheSame(a, waited, reached));
+    Plan moved = a;
+    moved.towers[0].target = 3;
+    EXPECT_FALSE(playsTheSame(a, moved, reached));
+
+    // A result taken without playing is played before it is trusted: one
+    // that was wrong is told and replaced by the battle played.
+    BattleWorkers here(1, "Hard", 0);
+    PlanEvaluator evaluator(here, {1, 2});
+    SeedResult wrong = played;
+    wrong.stateHash ^= 1;
+    const std::string script = planScript(later);
+    evaluator.inherit(script, 1, wrong);
+    // Asked for one seed of two, the plan is not complete.
+    const PlanScore one = evaluator.evaluate({script}, -1e9, {0}).front();
+    EXPECT_FALSE(one.complete);
+    EXPECT_EQ(here.battles(), 0);
+    std::vector<std::uint64_t> differ;
+    EXPECT_FALSE(evaluator.confirm(script, differ));
+    EXPECT_EQ(differ, std::vector<std::uint64_t>{1});
+    EXPECT_EQ(here.battles(), 1);
+    differ.clear();
+    EXPECT_TRUE(evaluator.confirm(script, differ));
+    EXPECT_EQ(here.battles(), 1);
+}
+
 TEST(DefenceEvaluation, AWinOutscoresEveryLossAndTheWorstSeedCounts) {
     SeedResult won, early, late, broken;
     won.won = true;
@@ -275,6 +327,7 @@ TEST(DefenceSearch, ReadsItsCommandLine) {
         {"--map", "1", "--difficulty", "Easy", "--check", "f", "--out", "x"},
         {"--map", "1", "--difficulty", "Easy", "--out"},
         {"--map", "1", "--difficulty", "Easy", "--out", "x", "--fast"},
+        {"--map", "1", "--difficulty", "Easy", "--out", "x", "--start", "x"},
     };
     for (const auto& args : bad) EXPECT_NE(parseSearchArgs(args).error, "") << args.back();
 }
