@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,28 @@ const TableClass& classOf(int map) {
     for (const TableClass& c : tableClasses())
         if (c.map == map) return c;
     throw std::runtime_error("no class for map " + std::to_string(map));
+}
+
+// Map 9's description as its roads and finale make it, at the crowd of 200
+// these tests were written for and without the author's levers (strength,
+// heaviest, strings written by hand): the tests of a lever add their own to
+// it, whatever the map itself uses now.
+std::string plainMap9() {
+    const std::string text = readText(sourceDir() / mapauthoring::descriptionPath(9));
+    std::string out;
+    bool dropping = false;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(at, end - at);
+        at = end;
+        const bool continues = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+        if (!continues)
+            dropping = line.rfind("strength", 0) == 0 || line.rfind("heaviest", 0) == 0 || line.rfind("wave", 0) == 0 ||
+                       line.rfind("crowd", 0) == 0;
+        if (!dropping) out += line;
+    }
+    return out + "crowd 200\n";
 }
 
 mapauthoring::MadeMap make(int map) {
@@ -259,7 +282,7 @@ TEST(WaveWriter, ACrowdedMapBringsMoreUnitsOfLighterTypes) {
 // own count stay as they were; above 100 the waves grow the same way.
 TEST(WaveWriter, AStrengthScalesTheHitPointsFromItsWaveOn) {
     const TableClass& cls = classOf(9);
-    const std::string text = readText(sourceDir() / mapauthoring::descriptionPath(9));
+    const std::string text = plainMap9();
     const mapauthoring::MadeMap usual = mapauthoring::makeMap(cls, text);
     ASSERT_TRUE(usual.error.empty()) << usual.error;
     // "strength 100" is no change.
@@ -307,7 +330,7 @@ TEST(WaveWriter, AStrengthScalesTheHitPointsFromItsWaveOn) {
 // brings its own bosses.
 TEST(WaveWriter, AStringWrittenByHandStandsAsWritten) {
     const TableClass& cls = classOf(9);
-    const std::string text = readText(sourceDir() / mapauthoring::descriptionPath(9));
+    const std::string text = plainMap9();
     const mapauthoring::MadeMap usual = mapauthoring::makeMap(cls, text);
     const mapauthoring::MadeMap made = mapauthoring::makeMap(cls, text + "wave 2 8 5(0.2),  4(0.2)\nwave 0 4   13,12\n");
     ASSERT_TRUE(made.error.empty()) << made.error;
@@ -331,7 +354,7 @@ TEST(WaveWriter, AStringWrittenByHandStandsAsWritten) {
 // can keep to says so.
 TEST(WaveWriter, TheHeaviestTypesCapTheMadeStrings) {
     const TableClass& cls = classOf(9);
-    const std::string text = readText(sourceDir() / mapauthoring::descriptionPath(9));
+    const std::string text = plainMap9();
     const mapauthoring::MadeMap made = mapauthoring::makeMap(cls, text + "heaviest 7\nheaviest 13\n");
     ASSERT_TRUE(made.error.empty()) << made.error;
     ASSERT_TRUE(made.report.ok()) << made.report.faults.front();
@@ -359,7 +382,7 @@ TEST(WaveWriter, TheHeaviestTypesCapTheMadeStrings) {
 // strings, a finale beside a hand-written last string, a strength past the
 // last wave.
 TEST(MapMaker, RefusesALeverThatDoesNotFitItsMap) {
-    const std::string map9 = readText(sourceDir() / mapauthoring::descriptionPath(9));
+    const std::string map9 = plainMap9();
     const int line = static_cast<int>(std::count(map9.begin(), map9.end(), '\n')) + 1;
     const std::string at = "line " + std::to_string(line) + ": ";
     const struct {
@@ -480,7 +503,14 @@ TEST(SpawnSimulation, PacesSpawnsAndCallsWavesEarly) {
 TEST(MapCheck, CatchesEachKindOfFault) {
     const TableClass& cls = classOf(9);
     const auto table = cls.make();
-    const mapauthoring::MapView sound = mapauthoring::viewOf(*table, cls.facts());
+    // The map as its description made it: the waves are weighed at the
+    // strength they were made for.
+    std::string why;
+    const std::optional<mapauthoring::MapDescription> description =
+        mapauthoring::parseMapDescription(readText(sourceDir() / mapauthoring::descriptionPath(9)), why);
+    ASSERT_TRUE(description.has_value()) << why;
+    mapauthoring::MapView sound = mapauthoring::viewOf(*table, cls.facts());
+    sound.description = &*description;
     const auto grid = levelassets::levelGrid(9);
     ASSERT_TRUE(mapauthoring::checkMap(sound, grid).ok());
 
@@ -502,7 +532,7 @@ TEST(MapCheck, CatchesEachKindOfFault) {
         {"a boss early", [](auto& v, auto&) { v.waves[2][2] = "2, 16(0.01)"; }, "a boss before the last waves"},
         {"a share with a comma", [](auto& v, auto&) { v.waves[2][3] = "5(0,5)"; }, "is not a type with an optional (share)"},
         {"eleven items", [](auto& v, auto&) { v.waves[2][4] = "1,1,1,1,1,1,1,1,1,1,1"; }, "not 1 to 10"},
-        {"a wave that is easier", [](auto& v, auto&) { v.waves[2][10] = "1"; }, "easier than the road's waves before it"},
+        {"a wave that is easier", [](auto& v, auto&) { v.waves[2][10] = "1(0.01)"; }, "easier than the road's waves before it"},
         {"a flood of soldiers", [](auto& v, auto&) { v.waves[2][15] = "1(0.9)"; }, "more than the 300 slots"},
         {"no boss at the end", [](auto& v, auto&) { v.waves[1].back() = "10(0.6), 9(0.4)"; }, "the last wave brings no boss"},
         {"a wave without roads", [](auto& v, auto&) { v.activity(0, 1) = 0; }, "no road spawns in wave 1"},
