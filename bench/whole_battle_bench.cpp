@@ -38,7 +38,7 @@ struct Recorded {
     const char* difficulty;
     const char* hash;
 };
-constexpr Recorded kBattles[] = {{9, "Easy", "ed1c4489c6c22d30"}, {1, "Easy", "7d65e5377d30ba02"}};
+constexpr Recorded kBattles[] = {{9, "Easy", "142520e2022a2d71"}, {1, "Easy", "7d65e5377d30ba02"}};
 
 void BM_WholeBattle(benchmark::State& state) {
     const Recorded& r = kBattles[state.range(0)];

@@ -7,7 +7,7 @@
 // of the game's rules changes them too, and then they are taken again.
 //
 // Map 1's Easy defence (machine guns and rockets, won) and map 18's Hard
-// defence on Hard (lightning and mortars too, the battle lost at wave 11),
+// defence on Hard (every tower type, three roads side by side, won),
 // each difficulty played with its own defence as the report plays it; the
 // longest battle, map 9 on Easy, is held by whole_battle_bench, too long
 // for every test run under the sanitizers.
@@ -37,7 +37,7 @@ class RecordedBattle : public ::testing::TestWithParam<Recorded> {};
 
 INSTANTIATE_TEST_SUITE_P(Battles, RecordedBattle,
                          ::testing::Values(Recorded{1, "Easy", true, 12793, "7d65e5377d30ba02"},
-                                           Recorded{18, "Hard", false, 10878, "5b533ff84a4ae844"}),
+                                           Recorded{18, "Hard", true, 57442, "f6763df0865a4049"}),
                          [](const auto& info) {
                              return "Map" + std::to_string(info.param.map) + info.param.difficulty;
                          });
