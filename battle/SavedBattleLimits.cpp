@@ -169,6 +169,13 @@ std::string towerRecordProblem(const TowerRecord& r, float scalePoints) {
         return "boost recharge " + of(r.counterAbilityProgress, r.MaxCounterAbilityProgress);
     if (r.MaxCounterAbility != Tower::BOOST_TICKS || !in(r.counterAbility, 0, r.MaxCounterAbility))
         return "boost " + of(r.counterAbility, r.MaxCounterAbility);
+    // It charges and runs from stage 1 only (restored below it, a boost
+    // would never end and the tower never be upgraded again), and the panel
+    // offers no boost during an upgrade nor an upgrade during a boost.
+    if (std::min(r.UpgradeStage, Tower::MAX_UPGRADE_STAGE) < 1 &&
+        (r.isEnableAbility || r.counterAbilityProgress != Tower::BOOST_RECHARGE_TICKS))
+        return "a boost charged at stage " + std::to_string(r.UpgradeStage);
+    if (r.isEnableAbility && r.isUpgrade != Tower::UPGRADE_STATUS_FREE) return "a boost during an upgrade";
 
     // Firing and targeting (the fire counter is held against the tower's
     // interval once it is built).
@@ -191,10 +198,22 @@ std::string towerRecordProblem(const TowerRecord& r, float scalePoints) {
 }
 
 std::string builtTowerProblem(const TowerRecord& r, const Tower& built) {
-    // The fire interval does not change with the stage; the freezing and
-    // the power only grow with it, so a boost ended at this stage or an
-    // earlier one saved no more than the tower has now.
     if (r.FireCounter > built.FireInterval) return "fire counter " + of(r.FireCounter, built.FireInterval);
+    // A running boost saved the tower's own values as it began, at this
+    // stage (no upgrade comes between), and puts them back as it ends.
+    if (r.isEnableAbility) {
+        if (r.FireInterval_SAVE != built.FireInterval || r.TimeIceFlame_SAVE != built.TimeIceFlame ||
+            !sameAfterRounding(r.PowerCurrent__SAVE, built.PowerCurrent))
+            return "saved boost values " + std::to_string(r.FireInterval_SAVE) + ", " +
+                   std::to_string(r.TimeIceFlame_SAVE) + ", " + num(r.PowerCurrent__SAVE) + " for " +
+                   std::to_string(built.FireInterval) + ", " + std::to_string(built.TimeIceFlame) + ", " +
+                   num(built.PowerCurrent);
+        return {};
+    }
+    // Those of a boost that has ended stay until the next one begins. The
+    // fire interval does not change with the stage; the freezing and the
+    // power only grow with it, so a boost ended at this stage or an earlier
+    // one saved no more than the tower has now.
     if (r.FireInterval_SAVE > built.FireInterval)
         return "saved fire interval " + of(r.FireInterval_SAVE, built.FireInterval);
     if (r.TimeIceFlame_SAVE > built.TimeIceFlame)

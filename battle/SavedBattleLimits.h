@@ -48,13 +48,14 @@ std::string playerRecordProblem(const PlayerRecord& r, const LevelData& level, i
 // turns world units into points.
 std::string unitRecordProblem(const UnitRecord& r, const LevelData& level, float scalePoints);
 
-// A tower record before its tower is made: type, stage, timers, targeting
-// and place. The stage may be above the last one: the restore lowers it.
+// A tower record before its tower is made: type, stage, timers, the boost
+// (from stage 1 only, never beside an upgrade), targeting and place. The
+// stage may be above the last one: the restore lowers it.
 std::string towerRecordProblem(const TowerRecord& r, float scalePoints);
 
 // The values a tower only knows once its upgrades have been replayed: the
-// saved boost values come back when the boost ends, and no tower of that
-// type and stage saved more than it has.
+// saved boost values come back when the boost ends; a running boost saved
+// the tower's own, and one that has ended no more than the tower has.
 std::string builtTowerProblem(const TowerRecord& r, const Tower& built);
 
 }  // namespace savedbattle
