@@ -94,11 +94,15 @@ std::string playerRecordProblem(const PlayerRecord& r, const LevelData& level, i
     return {};
 }
 
-std::string unitRecordProblem(const UnitRecord& r, const LevelData& level, float scalePoints) {
+std::string unitRecordProblem(const UnitRecord& r, const LevelData& level, float difficulty, float scalePoints) {
     // The type picks a row of the unit table, road and lane a lane of the
     // map, counterAir a point of that lane.
     if (!in(r.UnitType, gameEngine::UNIT_TYPE_FIRST, gameEngine::UNIT_TYPE_LAST))
         return "unit type " + std::to_string(r.UnitType);
+    // The row also says whether it flies (the towers that reach it, the
+    // list it is kept in).
+    if (r.isAir != level.unitEnemyData[static_cast<std::size_t>(r.UnitType - 1)].isAir)
+        return std::string(r.isAir ? "in the air" : "on the ground") + " as unit type " + std::to_string(r.UnitType);
     const int roads = std::min(level.CountPathLevel, static_cast<int>(level.PathMap.size()));
     if (!in(r.selectedPath, 0, roads - 1)) return "road " + std::to_string(r.selectedPath);
     if (!in(r.selectedPathRandom, 0, gameEngine::MAX_ALTERNATIVE_PATH - 1))
@@ -110,10 +114,14 @@ std::string unitRecordProblem(const UnitRecord& r, const LevelData& level, float
     if (!in(r.counterAir, 0, static_cast<int>(lane.size())))
         return "lane point " + of(r.counterAir, static_cast<int>(lane.size()));
 
-    // Health: alive, and never above full (damage only lowers it).
+    // Health: alive, and never above full (damage only lowers it); full
+    // health is the type's on this map and difficulty.
     if (!(r.HealthFull > kDead) || !(r.HealthCurrent > kDead) ||
         r.HealthCurrent > r.HealthFull)
         return "health " + num(r.HealthCurrent) + " of " + num(r.HealthFull);
+    const float fullHealth = UnitEnemy::fullHealthOf(level, r.UnitType, difficulty);
+    if (!sameAfterRounding(r.HealthFull, fullHealth))
+        return "full health " + num(r.HealthFull) + " for " + num(fullHealth);
 
     // Speed: the type's top speed, slowed only by freezing, which always
     // runs out; this frame's step is never more than the top speed.

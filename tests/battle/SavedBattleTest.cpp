@@ -740,8 +740,13 @@ TEST_F(SavedBattleTest, ADamagedUnitRecordIsSkippedWholeAndTheRestComeBack) {
     const std::string key2 = savedbattle::recordKey("_medium_1", "UE_1", 2);
     const std::string unit = std::get<std::string>(good.at(key2));
     auto with = [&](std::size_t i, const std::string& v) { return withFields(unit, {{i, v}}); };
+    const bool air = savedbattle::readUnitRecord(unit)->isAir;
     const std::vector<std::pair<const char*, std::string>> cases{
         {"wrong field count", unit + "|1"},
+        {"a full health no unit of its type has (no shot would kill it)",
+         withFields(unit, {{24, "3.4e38"}, {25, "3.4e38"}})},
+        {"a full health of 1", withFields(unit, {{24, "1"}, {25, "1"}})},
+        {air ? "an aircraft on the ground" : "a ground unit in the air", with(21, air ? "False" : "True")},
         {"a position that does not read", with(1, "x")},
         {"unit type 0", with(6, "0")},
         {"unit type 25", with(6, "25")},
