@@ -168,8 +168,8 @@ int reportContinuedBattle(const std::filesystem::path& folder) {
     if (why.empty() && static_cast<int>(units.size()) != g % 3 + 1)
         why = std::to_string(units.size()) + " units for " + std::to_string(g % 3 + 1);
     for (const UnitEnemy* u : units)
-        if (why.empty() && u->HealthCurrent != static_cast<float>(g))
-            why = "a unit of another save (health " + std::to_string(u->HealthCurrent) + ")";
+        if (why.empty() && u->flameTimeDamage != static_cast<float>(g))
+            why = "a unit of another save (burn damage " + std::to_string(u->flameTimeDamage) + ")";
     say("start " + std::to_string(g) + (why.empty() ? " whole" : " torn " + why));
     return g;
 }
@@ -190,10 +190,12 @@ int reportContinuedBattle(const std::filesystem::path& folder) {
     for (;;) {
         ++g;
         e.MoneyCount = g;
+        // Each unit carries the generation where a continued battle takes
+        // any value the game may write: the damage of a burn that is not
+        // burning (its health and full health are its type's).
         for (std::size_t i = 0; i < pool.size(); ++i) {
             pool[i]->isRemove = static_cast<int>(i) > g % 3;
-            pool[i]->HealthCurrent = static_cast<float>(g);
-            pool[i]->HealthFull = static_cast<float>(g + 1000);
+            pool[i]->flameTimeDamage = static_cast<float>(g);
         }
         say("begin " + std::to_string(g));
         e.SaveGameState();

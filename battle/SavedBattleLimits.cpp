@@ -94,11 +94,15 @@ std::string playerRecordProblem(const PlayerRecord& r, const LevelData& level, i
     return {};
 }
 
-std::string unitRecordProblem(const UnitRecord& r, const LevelData& level, float scalePoints) {
+std::string unitRecordProblem(const UnitRecord& r, const LevelData& level, float difficulty, float scalePoints) {
     // The type picks a row of the unit table, road and lane a lane of the
     // map, counterAir a point of that lane.
     if (!in(r.UnitType, gameEngine::UNIT_TYPE_FIRST, gameEngine::UNIT_TYPE_LAST))
         return "unit type " + std::to_string(r.UnitType);
+    // The row also says whether it flies (the towers that reach it, the
+    // list it is kept in).
+    if (r.isAir != level.unitEnemyData[static_cast<std::size_t>(r.UnitType - 1)].isAir)
+        return std::string(r.isAir ? "in the air" : "on the ground") + " as unit type " + std::to_string(r.UnitType);
     const int roads = std::min(level.CountPathLevel, static_cast<int>(level.PathMap.size()));
     if (!in(r.selectedPath, 0, roads - 1)) return "road " + std::to_string(r.selectedPath);
     if (!in(r.selectedPathRandom, 0, gameEngine::MAX_ALTERNATIVE_PATH - 1))
@@ -110,10 +114,14 @@ std::string unitRecordProblem(const UnitRecord& r, const LevelData& level, float
     if (!in(r.counterAir, 0, static_cast<int>(lane.size())))
         return "lane point " + of(r.counterAir, static_cast<int>(lane.size()));
 
-    // Health: alive, and never above full (damage only lowers it).
+    // Health: alive, and never above full (damage only lowers it); full
+    // health is the type's on this map and difficulty.
     if (!(r.HealthFull > kDead) || !(r.HealthCurrent > kDead) ||
         r.HealthCurrent > r.HealthFull)
         return "health " + num(r.HealthCurrent) + " of " + num(r.HealthFull);
+    const float fullHealth = UnitEnemy::fullHealthOf(level, r.UnitType, difficulty);
+    if (!sameAfterRounding(r.HealthFull, fullHealth))
+        return "full health " + num(r.HealthFull) + " for " + num(fullHealth);
 
     // Speed: the type's top speed, slowed only by freezing, which always
     // runs out; this frame's step is never more than the top speed.
@@ -169,6 +177,13 @@ std::string towerRecordProblem(const TowerRecord& r, float scalePoints) {
         return "boost recharge " + of(r.counterAbilityProgress, r.MaxCounterAbilityProgress);
     if (r.MaxCounterAbility != Tower::BOOST_TICKS || !in(r.counterAbility, 0, r.MaxCounterAbility))
         return "boost " + of(r.counterAbility, r.MaxCounterAbility);
+    // It charges and runs from stage 1 only (restored below it, a boost
+    // would never end and the tower never be upgraded again), and the panel
+    // offers no boost during an upgrade nor an upgrade during a boost.
+    if (std::min(r.UpgradeStage, Tower::MAX_UPGRADE_STAGE) < 1 &&
+        (r.isEnableAbility || r.counterAbilityProgress != Tower::BOOST_RECHARGE_TICKS))
+        return "a boost charged at stage " + std::to_string(r.UpgradeStage);
+    if (r.isEnableAbility && r.isUpgrade != Tower::UPGRADE_STATUS_FREE) return "a boost during an upgrade";
 
     // Firing and targeting (the fire counter is held against the tower's
     // interval once it is built).
@@ -191,10 +206,22 @@ std::string towerRecordProblem(const TowerRecord& r, float scalePoints) {
 }
 
 std::string builtTowerProblem(const TowerRecord& r, const Tower& built) {
-    // The fire interval does not change with the stage; the freezing and
-    // the power only grow with it, so a boost ended at this stage or an
-    // earlier one saved no more than the tower has now.
     if (r.FireCounter > built.FireInterval) return "fire counter " + of(r.FireCounter, built.FireInterval);
+    // A running boost saved the tower's own values as it began, at this
+    // stage (no upgrade comes between), and puts them back as it ends.
+    if (r.isEnableAbility) {
+        if (r.FireInterval_SAVE != built.FireInterval || r.TimeIceFlame_SAVE != built.TimeIceFlame ||
+            !sameAfterRounding(r.PowerCurrent__SAVE, built.PowerCurrent))
+            return "saved boost values " + std::to_string(r.FireInterval_SAVE) + ", " +
+                   std::to_string(r.TimeIceFlame_SAVE) + ", " + num(r.PowerCurrent__SAVE) + " for " +
+                   std::to_string(built.FireInterval) + ", " + std::to_string(built.TimeIceFlame) + ", " +
+                   num(built.PowerCurrent);
+        return {};
+    }
+    // Those of a boost that has ended stay until the next one begins. The
+    // fire interval does not change with the stage; the freezing and the
+    // power only grow with it, so a boost ended at this stage or an earlier
+    // one saved no more than the tower has now.
     if (r.FireInterval_SAVE > built.FireInterval)
         return "saved fire interval " + of(r.FireInterval_SAVE, built.FireInterval);
     if (r.TimeIceFlame_SAVE > built.TimeIceFlame)

@@ -8,8 +8,9 @@
 //   - counters and timers: the longest the towers and the wave machine set
 //     them (the tower table with its upgrade and boost rules, Tower.h; the
 //     soldiers that climb out of wrecks, gameEngine.h);
-//   - speeds and health: the unit's own table row (its top speed) and the
-//     rules that keep health at or below full;
+//   - speeds and health: the unit's own table row (its top speed, its full
+//     health on the map and difficulty, ground or air) and the rules that
+//     keep its health at or below full;
 //   - positions: the lane a unit walks (a soldier lands a little beside
 //     it), the map a tower stands on;
 //   - running totals with no end of their own (money, score, ticks, the
@@ -44,17 +45,18 @@ inline constexpr float kRoundingShare = 1e-5f;
 // full health.
 std::string playerRecordProblem(const PlayerRecord& r, const LevelData& level, int countWaves);
 
-// A unit record against the map's lanes and unit table; `scalePoints`
-// turns world units into points.
-std::string unitRecordProblem(const UnitRecord& r, const LevelData& level, float scalePoints);
+// A unit record against the map's lanes and unit table at the difficulty
+// value `difficulty`; `scalePoints` turns world units into points.
+std::string unitRecordProblem(const UnitRecord& r, const LevelData& level, float difficulty, float scalePoints);
 
-// A tower record before its tower is made: type, stage, timers, targeting
-// and place. The stage may be above the last one: the restore lowers it.
+// A tower record before its tower is made: type, stage, timers, the boost
+// (from stage 1 only, never beside an upgrade), targeting and place. The
+// stage may be above the last one: the restore lowers it.
 std::string towerRecordProblem(const TowerRecord& r, float scalePoints);
 
 // The values a tower only knows once its upgrades have been replayed: the
-// saved boost values come back when the boost ends, and no tower of that
-// type and stage saved more than it has.
+// saved boost values come back when the boost ends; a running boost saved
+// the tower's own, and one that has ended no more than the tower has.
 std::string builtTowerProblem(const TowerRecord& r, const Tower& built);
 
 }  // namespace savedbattle

@@ -72,6 +72,14 @@ float UnitEnemy::topSpeedOf(const LevelData& level, int type) {
     return level.unitEnemyData[static_cast<std::size_t>(type - 1)].VELOSITY * 2.0f * GLOBAL_VELOSITY;
 }
 
+float UnitEnemy::fullHealthOf(const LevelData& level, int type, float difficulty) {
+    // The map's factor of the type (none beyond its table).
+    const std::size_t t = static_cast<std::size_t>(type - 1);
+    const float healthFactor =
+        t < level.DIFFICULTY_UNIT_HEALTH_COEFFICIENT.size() ? level.DIFFICULTY_UNIT_HEALTH_COEFFICIENT[t] : 0.0f;
+    return levelrecord::battleHealth(level.unitEnemyData[t], difficulty, healthFactor);
+}
+
 void UnitEnemy::findParts() {
     eng::Node& self = node();
     if (!sprite) sprite = self.getComponentInChildren<eng::AnimatedSprite>(true);
@@ -157,10 +165,8 @@ void UnitEnemy::Init() {
     score = battle::truncToInt(row.HEALTH * f / 100.0f);
     if (score == 0) score = 1;
 
-    // 5. Health by difficulty and the map's factor (none beyond its table).
-    const float healthFactor =
-        t < record->DIFFICULTY_UNIT_HEALTH_COEFFICIENT.size() ? record->DIFFICULTY_UNIT_HEALTH_COEFFICIENT[t] : 0.0f;
-    HealthFull = HealthCurrent = levelrecord::battleHealth(row, difficulty, healthFactor);
+    // 5. Health by difficulty and the map's factor.
+    HealthFull = HealthCurrent = fullHealthOf(*record, UnitType, difficulty);
 
     // 6. Money by the map's factor.
     const float moneyFactor = t < record->MONEY_UNIT_COEFFICIENT.size() ? record->MONEY_UNIT_COEFFICIENT[t] : 1.0f;

@@ -35,6 +35,9 @@ public:
     // The speed a unit of `type` (1 to 24) walks at on the map of `level`
     // when nothing slows it, in points per second of game time.
     static float topSpeedOf(const LevelData& level, int type);
+    // The health a unit of `type` comes with on the map of `level` at the
+    // difficulty value `difficulty` (no damage ever raises it).
+    static float fullHealthOf(const LevelData& level, int type, float difficulty);
 
     // Identity, set by the spawner before Init.
     int UnitType = 0;            // 1 to 24

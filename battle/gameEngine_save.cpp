@@ -284,8 +284,11 @@ UnitEnemy* gameEngine::CreateUnitEnemyFromString(const std::string& text) {
     if (!read) return refuse(problem);
     const savedbattle::UnitRecord& r = *read;
 
-    // Values no battle on this map writes.
-    if (const std::string why = savedbattle::unitRecordProblem(r, *record, scalePoints); !why.empty())
+    // Values no battle on this map writes (at the difficulty a unit takes,
+    // UnitEnemy::Init).
+    const DataManager* dm = dataManager.get();
+    const float difficulty = dm ? dm->levelDifficultyValue : 1.0f;
+    if (const std::string why = savedbattle::unitRecordProblem(r, *record, difficulty, scalePoints); !why.empty())
         return refuse(why);
 
     // 3. A unit as the spawner makes it, on its road and lane.

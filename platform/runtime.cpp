@@ -1069,6 +1069,9 @@ void Runtime::advanceBackgroundLoads() {
         }
         if (load->framesLoaded_ >= backgroundLoadFrames_ && load->allow_ && !activate) activate = load;
     }
+    // A switch already asked for leaves the scene that started the loads,
+    // and they end with it: none takes that switch's place.
+    if (!pendingScene_.empty()) return;
     if (activate) {
         activate->progress_ = 1.0f;
         activate->done_ = true;

@@ -113,7 +113,8 @@
 // frames to 0.9 and waits there until activation is allowed; the switch then
 // happens at the end of that frame, progress becomes 1 and isDone true. A
 // load ends with the scene that started it: when that scene is left by any
-// other switch, the load is dropped (it never switches, nor waits on).
+// other switch, the load is dropped (it never switches, nor waits on),
+// also when that switch was asked for in the frame the load would switch.
 //
 // Costs: objects, components, routines, children and tag lists keep their
 // order and leave a hole when one goes, closed in batches, so destroying

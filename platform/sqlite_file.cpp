@@ -82,16 +82,17 @@ bool passing(int code) {
 // The file made private to its owner (0600), as every file of the data
 // folder is: made so when missing (SQLite itself would make it readable by
 // all, and gives its journal the file's own mode), and made so when an
-// older build left it readable by others.
-void makePrivate(const std::filesystem::path& path) {
+// older build left it readable by others. True when it made the file.
+bool makePrivate(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
         ::close(fd);
-        return;
+        return true;
     }
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
         ::chmod(path.c_str(), st.st_mode & 0700);
+    return false;
 }
 
 // A file of no bytes at all. SQLite reads it as an empty database, but no
@@ -100,6 +101,14 @@ void makePrivate(const std::filesystem::path& path) {
 bool emptyFile(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec;
+}
+
+// A file made here that never became a store (the disk full, say) goes
+// again while still empty: left, the next start would take it for a store
+// that lost what it held.
+void dropIfMadeEmpty(bool made, const std::filesystem::path& path) {
+    std::error_code ec;
+    if (made && emptyFile(path)) std::filesystem::remove(path, ec);
 }
 
 }  // namespace
@@ -167,13 +176,15 @@ std::unique_ptr<SqliteFile> SqliteFile::open(Log& log, const std::filesystem::pa
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string why;
         int code = SQLITE_OK;
+        bool made = false;
         if (attempt == 0 && emptyFile(path)) {
             why = "it is empty, 0 bytes";
             code = SQLITE_NOTADB;
         } else {
-            makePrivate(path);
+            made = makePrivate(path);
             sqlite3* raw = openRaw(path.string(), why);
             if (!raw) {
+                dropIfMadeEmpty(made, path);
                 log.error("Cannot open the " + std::string(label) + " " + name + ": " + why);
                 return nullptr;
             }
@@ -186,10 +197,12 @@ std::unique_ptr<SqliteFile> SqliteFile::open(Log& log, const std::filesystem::pa
             }
         }
         if (passing(code)) {
+            dropIfMadeEmpty(made, path);
             log.error("Cannot use the " + std::string(label) + " " + name + " now: " + why);
             return nullptr;
         }
         if (attempt == 1) {
+            dropIfMadeEmpty(made, path);
             log.error("The new " + std::string(label) + " " + name + " cannot be used either: " + why);
             return nullptr;
         }

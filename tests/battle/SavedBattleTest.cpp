@@ -387,6 +387,76 @@ TEST_F(SavedBattleTest, ADamagedTowerRecordIsSkippedWhole) {
     }
 }
 
+// A boost charges and runs from stage 1 only, never beside an upgrade (the
+// panel offers neither while the other runs), and what it puts back when it
+// ends is the tower's own, taken as it began. A record that says otherwise
+// is refused: restored, a boost below stage 1 would never end and the tower
+// never be upgraded again (one charged there would be, once the player
+// pressed it), one beside an upgrade would end at the new stage with the old
+// stage's values, and saved values not the tower's own come back when the
+// boost ends (a fire interval of 0 fires every tick, a freezing of 0 leaves
+// units slowed with no freezing left to end it).
+TEST_F(SavedBattleTest, ATowerRecordWithABoostNoTowerOfItsStageRunsIsSkipped) {
+    gameEngine& e = battleInItsFirstWave();
+    Tower& frost = tower(103, {620.0f, 940.0f}, 1);
+    frost.counterAbilityProgress = 0;
+    frost.setTowerAbility();
+    for (int i = 0; i < 50; ++i) frost.restoreTowerAbility();
+    const std::string boosted = e.TowerToString(frost);
+    rt_->destroy(frost.node());
+    // A stage-0 tower as a boost would leave it, with its own values saved.
+    Tower& young = tower(103, {620.0f, 940.0f}, 0);
+    young.FireInterval_SAVE = young.FireInterval;
+    young.TimeIceFlame_SAVE = young.TimeIceFlame;
+    young.PowerCurrent__SAVE = young.PowerCurrent;
+    young.counterAbilityProgress = 0;
+    young.counterAbility = 150;
+    young.isEnableAbility = true;
+    const std::string youngBoosted = e.TowerToString(young);
+    rt_->destroy(young.node());
+    // A machine gun in its boost (the nitrogen tower has no power to save).
+    Tower& gun = tower(101, {400.0f, 1150.0f}, 1);
+    gun.counterAbilityProgress = 0;
+    gun.setTowerAbility();
+    const std::string gunBoosted = e.TowerToString(gun);
+    const float gunPower = gun.PowerCurrent__SAVE;
+    rt_->destroy(gun.node());
+    auto with = [&](const std::vector<std::pair<std::size_t, std::string>>& changes) {
+        return withFields(boosted, changes);
+    };
+    auto young0 = [&](const std::vector<std::pair<std::size_t, std::string>>& changes) {
+        return withFields(youngBoosted, changes);
+    };
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"in its boost at stage 0", youngBoosted},
+        {"in its boost under construction", young0({{1, "-1"}, {9, "2"}, {10, "60"}, {8, "10"}})},
+        {"charged at stage 0", young0({{24, "0"}, {25, "False"}})},
+        {"half charged at stage 0", young0({{22, "1500"}, {24, "0"}, {25, "False"}})},
+        {"in its boost while it is upgraded", with({{9, "2"}, {10, "240"}, {8, "5"}})},
+        {"in its boost with a saved fire interval of 0", with({{26, "0"}})},
+        {"in its boost with a saved freezing of 0", with({{27, "0"}})},
+        {"in its boost with a saved freezing of the stage before",
+         with({{27, std::to_string(frost.TimeIceFlame_SAVE / Tower::UPGRADE_FREEZE_FACTOR)}})},
+        {"a machine gun in its boost with a saved power of half its own",
+         withFields(gunBoosted, {{28, textrecord::formatFloat(gunPower / 2.0f)}})},
+    };
+    for (const auto& [what, record] : cases) {
+        SCOPED_TRACE(what);
+        rt_->log().clear();
+        EXPECT_EQ(e.CreateTowerFromString(record), nullptr);
+        EXPECT_TRUE(rt_->log().contains("Saved battle: a tower record is skipped"));
+    }
+    // Its own record comes back, the boost running on to its end.
+    Tower* back = e.CreateTowerFromString(boosted);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(e.TowerToString(*back), boosted);
+    eng::Ref<Tower> kept = back;
+    driver_->run(60);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->isEnableAbility);
+    EXPECT_EQ(kept->TimeIceFlame, kept->TimeIceFlame_SAVE);
+}
+
 // What the game itself can write comes back, up to the edges of it: the
 // player's health raised above full by two health adverts, a unit frozen by
 // a boosted nitrogen tower at its last stage, one burning in the boosted
@@ -466,9 +536,13 @@ TEST_F(SavedBattleTest, ANitrogenTowerBoostedWhenSavedFreezesAsBeforeAfterTheBoo
     const std::string hostile =
         "29|1|620|940|19.375|29.375|-4|103|60|0|60|False|False|0|0|0|155|0|0||1|3000|3000|200|0|True|0|1073741824|0";
     EXPECT_EQ(e.CreateTowerFromString(hostile), nullptr);
-    EXPECT_TRUE(rt_->log().contains("a tower record is skipped: saved freezing 1073741824 of 46"));
+    EXPECT_TRUE(rt_->log().contains("a tower record is skipped: saved boost values 0, 1073741824, 0 for 10, 46, 0"));
 
-    Tower* t = e.CreateTowerFromString(withFields(hostile, {{27, "46"}}));
+    // With the values it had as its boost began.
+    Tower& own = tower(103, {620.0f, 940.0f}, 1);
+    const std::string interval = std::to_string(own.FireInterval);
+    rt_->destroy(own.node());
+    Tower* t = e.CreateTowerFromString(withFields(hostile, {{26, interval}, {27, "46"}}));
     ASSERT_NE(t, nullptr);
     eng::Ref<Tower> frost = t;
     driver_->step();  // the boost ends: its freezing comes back
@@ -666,8 +740,13 @@ TEST_F(SavedBattleTest, ADamagedUnitRecordIsSkippedWholeAndTheRestComeBack) {
     const std::string key2 = savedbattle::recordKey("_medium_1", "UE_1", 2);
     const std::string unit = std::get<std::string>(good.at(key2));
     auto with = [&](std::size_t i, const std::string& v) { return withFields(unit, {{i, v}}); };
+    const bool air = savedbattle::readUnitRecord(unit)->isAir;
     const std::vector<std::pair<const char*, std::string>> cases{
         {"wrong field count", unit + "|1"},
+        {"a full health no unit of its type has (no shot would kill it)",
+         withFields(unit, {{24, "3.4e38"}, {25, "3.4e38"}})},
+        {"a full health of 1", withFields(unit, {{24, "1"}, {25, "1"}})},
+        {air ? "an aircraft on the ground" : "a ground unit in the air", with(21, air ? "False" : "True")},
         {"a position that does not read", with(1, "x")},
         {"unit type 0", with(6, "0")},
         {"unit type 25", with(6, "25")},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,46 @@ TEST(Prefs, AnEmptyFileIsMovedAsideAndLoggedAsADamagedOneIs) {
     eng::Prefs prefs(again, file);
     EXPECT_EQ(prefs.getInt("clvl", 1), 4);
     EXPECT_FALSE(again.contains("moved aside")) << "a store that was used is never empty";
+}
+
+// On a full disk the store cannot be made: the game goes on without it, and
+// leaves nothing behind. An empty file of its own making, left there, would
+// read on every later start as a store that lost what it held: logged as
+// damaged, kept aside once more each run (.corrupt-1, -2, ...).
+TEST(Prefs, AStoreThatCouldNotBeMadeOnAFullDiskLeavesNoEmptyFileBehind) {
+    td_test::TempDir tmp;
+    const auto file = tmp / "prefs.sqlite";
+    for (int run = 0; run < 3; ++run) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // No file may grow past 0 bytes, as on a disk with no room left.
+            const rlimit none{0, 0};
+            signal(SIGXFSZ, SIG_IGN);
+            if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(2);
+            eng::Log log;
+            eng::Prefs prefs(log, file);
+            prefs.setInt("clvl", 4);
+            _exit(prefs.save() ? 3 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run << ": " << status;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.path())) left.push_back(entry.path().filename());
+    EXPECT_TRUE(left.empty()) << left.front();
+
+    // Room again: a fresh store, and no word of damage.
+    eng::Log log;
+    {
+        eng::Prefs prefs(log, file);
+        EXPECT_TRUE(prefs.persistent());
+        prefs.setInt("clvl", 4);
+        EXPECT_TRUE(prefs.save());
+    }
+    EXPECT_FALSE(log.contains("could not be read")) << "nothing was lost";
+    EXPECT_EQ(eng::Prefs(log, file).getInt("clvl", 1), 4);
 }
 
 // The store is private to the player, as every file of the data folder is:

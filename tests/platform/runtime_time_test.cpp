@@ -393,6 +393,50 @@ TEST(Scenes, ABackgroundLoadEndsWithTheSceneThatStartedIt) {
     }
 }
 
+// A switch asked for in the very frame a load would switch (the player
+// leaving the loading screen as its load comes through, asked before the
+// frame or from inside it) leaves the load's scene too: that switch is
+// made, and the load ends with its scene rather than take its place.
+TEST(Scenes, ASwitchAskedForInTheFrameABackgroundLoadWouldSwitchIsTheOneMade) {
+    struct Leaves : eng::Component {
+        std::shared_ptr<eng::SceneLoad> load;
+        void onFrame() override {
+            // The load stands at its gate: let it through, and leave.
+            if (load && load->progress() >= 0.9f && !load->allowActivation()) {
+                load->setAllowActivation(true);
+                runtime().loadScene("MenuScene");
+            }
+        }
+    };
+    for (const bool fromInside : {false, true}) {
+        SCOPED_TRACE(fromInside ? "asked from a callback of the frame" : "asked before the frame");
+        eng::HeadlessRuntime rt;
+        eng::HeadlessDriver driver(rt, 60);
+        rt.registerScene("LoadScene", [](eng::Runtime&) {});
+        rt.registerScene("MenuScene", [](eng::Runtime& r) { r.createNode("Menu"); });
+        rt.registerScene("GameScene Level 1", [](eng::Runtime& r) { r.createNode("Engine").setTag("Engine"); });
+        rt.loadSceneNow("LoadScene");
+        rt.setBackgroundLoadFrames(4);
+        std::shared_ptr<eng::SceneLoad> load = rt.loadSceneInBackground("GameScene Level 1");
+        ASSERT_TRUE(load);
+        if (fromInside) {
+            load->setAllowActivation(false);
+            rt.createNode("screen").addComponent<Leaves>().load = load;
+            driver.run(6);
+        } else {
+            driver.run(3);  // one frame short of its gate, allowed through
+            EXPECT_TRUE(rt.loadScene("MenuScene"));
+            driver.step();
+        }
+        EXPECT_EQ(rt.activeSceneName(), "MenuScene");
+        driver.run(5);
+        EXPECT_EQ(rt.activeSceneName(), "MenuScene");
+        EXPECT_NE(rt.findByName("Menu"), nullptr);
+        EXPECT_EQ(rt.findByTag("Engine"), nullptr);
+        EXPECT_FALSE(load->isDone());
+    }
+}
+
 // --- Odds and ends ---------------------------------------------------------
 
 TEST(Vectors, ZeroNormalisesToZero) {
