@@ -500,8 +500,11 @@ SearchResult searchDefence(const SearchOptions& o, const std::function<void(cons
         }
     }
     result.seconds = elapsed(S.t0);
-    // The header's figures as the search ended.
-    S.keep(result.best, result.score);
+    // The header's figures as the search ended. The file must hold the
+    // plan the search ends on: one it could not take is a failed search,
+    // whatever the plan won.
+    if (!S.keep(result.best, result.score))
+        result.error = "the best plan could not be written to \"" + o.out + "\"";
     say(S.progress("done", result.score, round));
     return result;
 }

@@ -363,3 +363,29 @@ TEST(DefenceSearch, ATinySearchKeepsOrBettersItsStart) {
     ASSERT_FALSE(said.empty());
     EXPECT_NE(said.back().find("battles"), std::string::npos);
 }
+
+// The plan file holds the plan the search ends on: a search that could not
+// write it there fails, whatever the plan won.
+TEST(DefenceSearch, APlanItCouldNotWriteFailsTheSearch) {
+    const std::string start = scratch("start-unwritten.txt");
+    std::ofstream(start) << planScript(twoGuns());
+    const std::filesystem::path folder = scratch("unwritten");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    SearchOptions o;
+    o.map = 1;
+    o.difficulty = "Easy";
+    o.seeds = {1};
+    o.start = start;
+    o.out = (folder / "found.txt").string();
+    o.jobs = 0;
+    o.budget = 1;
+    // Once the first plan is written, its folder becomes a file.
+    const SearchResult r = searchDefence(o, [&](const std::string& line) {
+        if (line.find(" start: ") == std::string::npos) return;
+        std::filesystem::remove_all(folder);
+        std::ofstream(folder) << "no folder";
+    });
+    EXPECT_NE(r.error.find("could not be written"), std::string::npos) << r.error;
+    std::filesystem::remove(folder);
+}
