@@ -158,6 +158,8 @@ SearchArgs parseSearchArgs(const std::vector<std::string>& args) {
     SearchArgs out;
     SearchOptions& o = out.options;
     bool seenBudget = false, seenMinutes = false;
+    // What only a search takes: a check given one would seem to heed it.
+    bool searchOnly = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -176,6 +178,8 @@ SearchArgs parseSearchArgs(const std::vector<std::string>& args) {
             return out;
         }
         const std::string& v = args[++i];
+        searchOnly = searchOnly || a == "--start" || a == "--out" || a == "--budget" || a == "--minutes" ||
+                     a == "--seed-of-search" || a == "--batch" || a == "--until-health";
         unsigned long long n = 0;
         auto bad = [&](const std::string& what) {
             out.error = a + " takes " + what + ", not \"" + v + "\"";
@@ -221,7 +225,7 @@ SearchArgs parseSearchArgs(const std::vector<std::string>& args) {
     if (o.map == 0) out.error = "--map is needed";
     else if (o.difficulty.empty()) out.error = "--difficulty is needed";
     else if (o.check.empty() && o.out.empty()) out.error = "--out is needed (or --check FILE)";
-    else if (!o.check.empty() && (!o.out.empty() || !o.start.empty() || seenBudget || seenMinutes))
+    else if (!o.check.empty() && searchOnly)
         out.error = "--check plays a script; it takes only --map, --difficulty, --seeds and --jobs";
     else if (!o.start.empty() && !o.out.empty()) {
         // The start is read as a plan, which may play differently from the

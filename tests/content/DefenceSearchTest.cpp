@@ -328,6 +328,11 @@ TEST(DefenceSearch, ReadsItsCommandLine) {
         {"--map", "1", "--difficulty", "Easy", "--out"},
         {"--map", "1", "--difficulty", "Easy", "--out", "x", "--fast"},
         {"--map", "1", "--difficulty", "Easy", "--out", "x", "--start", "x"},
+        // A check plays the script as written: the search's own options
+        // would seem heeded and are not.
+        {"--map", "1", "--difficulty", "Easy", "--check", "f", "--until-health", "5"},
+        {"--map", "1", "--difficulty", "Easy", "--check", "f", "--batch", "4"},
+        {"--map", "1", "--difficulty", "Easy", "--check", "f", "--seed-of-search", "3"},
     };
     for (const auto& args : bad) EXPECT_NE(parseSearchArgs(args).error, "") << args.back();
 }
