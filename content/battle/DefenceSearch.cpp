@@ -270,7 +270,12 @@ struct Search {
         std::snprintf(buf, sizeof buf, "# Found after %ld battles in %.0f s (improvement %d, restart %d), with:\n",
                       result.battles, elapsed(t0), result.improvements, result.restarts);
         h += buf;
-        h += "#   " + (o.commandLine.empty() ? std::string("td_find_defence") : o.commandLine) + "\n";
+        // One comment line, whatever the arguments hold: a line break in
+        // one (a file name) would make the rest of it a line of the script.
+        std::string command = o.commandLine.empty() ? std::string("td_find_defence") : o.commandLine;
+        for (char& ch : command)
+            if (ch == '\n' || ch == '\r') ch = ' ';
+        h += "#   " + command + "\n";
         h += "# Check it on every seed with:\n#   td_find_defence --check <this file> --map " + std::to_string(o.map) +
              " --difficulty " + o.difficulty + " --seeds " + seedsText(o.seeds) + "\n\n";
         return h;

@@ -351,6 +351,8 @@ TEST(DefenceSearch, ATinySearchKeepsOrBettersItsStart) {
     o.jobs = 2;
     o.batch = 2;
     o.budget = 5;
+    // A line break in an argument stays in the header's comment.
+    o.commandLine = "td_find_defence --out a\ntick 0 sell gun1";
     std::vector<std::string> said;
     const SearchResult r = searchDefence(o, [&](const std::string& l) { said.push_back(l); });
     ASSERT_EQ(r.error, "");
@@ -364,6 +366,7 @@ TEST(DefenceSearch, ATinySearchKeepsOrBettersItsStart) {
     text << f.rdbuf();
     EXPECT_EQ(text.str(), r.script);
     EXPECT_EQ(text.str().rfind("# Map 1, Easy: a defence found by td_find_defence.\n", 0), 0u);
+    EXPECT_EQ(text.str().find("\ntick 0 sell gun1"), std::string::npos) << text.str();
     EXPECT_EQ(playSeed(1, "Easy", 1, text.str()).stateHash, r.score.seeds[0].stateHash);
     ASSERT_FALSE(said.empty());
     EXPECT_NE(said.back().find("battles"), std::string::npos);
