@@ -87,13 +87,16 @@ struct Output {
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
             out.close();
             if (!out) {
+                // Nothing half written stays in the source tree (a full disk).
                 std::fprintf(stderr, "could not write %s\n", temp.string().c_str());
+                fs::remove(temp, ec);
                 return false;
             }
         }
         fs::rename(temp, path, ec);
         if (ec) {
             std::fprintf(stderr, "could not replace %s: %s\n", path.string().c_str(), ec.message().c_str());
+            fs::remove(temp, ec);
             return false;
         }
         std::printf("  wrote %s\n", rel.c_str());

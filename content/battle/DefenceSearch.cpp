@@ -53,22 +53,27 @@ double elapsed(std::chrono::steady_clock::time_point t0) {
 }
 
 // The file is written whole beside its place and then put there, so a
-// search stopped at any moment leaves the last best plan, never half of one.
+// search stopped at any moment leaves the last best plan, never half of one;
+// a write that fails (a full disk) leaves nothing of itself behind.
 bool writeFile(const std::string& path, const std::string& text, std::string& error) {
     const std::string part = path + ".part";
+    bool whole = false;
     {
         std::ofstream f(part, std::ios::binary | std::ios::trunc);
         f << text;
-        f.flush();
-        if (!f) {
-            error = "cannot write \"" + part + "\"";
-            return false;
-        }
+        f.close();
+        whole = static_cast<bool>(f);
     }
     std::error_code ec;
+    if (!whole) {
+        std::filesystem::remove(part, ec);
+        error = "cannot write \"" + part + "\"";
+        return false;
+    }
     std::filesystem::rename(part, path, ec);
     if (ec) {
         error = "cannot put the plan in \"" + path + "\": " + ec.message();
+        std::filesystem::remove(part, ec);
         return false;
     }
     return true;
