@@ -199,6 +199,14 @@ TEST(PlayabilityReport, ARowABattleOverItsSeeds) {
     EXPECT_NE(report.find("- Easy: 1 of 1 maps won on every seed, 3 of 3 battles won"), std::string::npos) << report;
     EXPECT_NE(report.find("- Hard: 0 of 1 maps won on every seed, 1 of 3 battles won"), std::string::npos) << report;
 
+    // Defences from another folder are named, not passed off as the game's.
+    plan.shownFolder = "/tmp/mine";
+    const std::string theirs = content::battle::formatPlayabilityReport(rows, plan);
+    EXPECT_NE(theirs.find("for Easy (`/tmp/mine/map<N>-easy.txt`)"), std::string::npos) << theirs;
+    EXPECT_NE(theirs.find("--defence-for Easy --defences /tmp/mine`"), std::string::npos) << theirs;
+    EXPECT_EQ(theirs.find("content/battle/defences"), std::string::npos) << theirs;
+    plan.shownFolder.clear();
+
     // A battle that could not be played makes its row an error.
     rows[1] = content::battle::PlayabilityRow{};
     rows[1].map = 3;
