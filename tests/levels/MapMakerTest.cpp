@@ -136,6 +136,10 @@ TEST(MapDescription, ReadsStatementsAndContinuationLines) {
     EXPECT_EQ(d->crowd, 150);
     // Without the statement a map's waves bring the usual number of units.
     EXPECT_EQ(mapauthoring::parseMapDescription("map 3\n", error)->crowd, 100);
+    // A byte-order mark an editor put first is no part of the first line.
+    const auto marked = mapauthoring::parseMapDescription("\xEF\xBB\xBF# map three\r\nmap 3\r\ncrowd 120", error);
+    ASSERT_TRUE(marked.has_value()) << error;
+    EXPECT_EQ(marked->crowd, 120);
 }
 
 // The map author's levers: strength from a wave on, piecewise; wave strings
