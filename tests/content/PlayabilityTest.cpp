@@ -322,6 +322,7 @@ TEST(PlayabilityReport, SeedListsOfSeedsAndRanges) {
     EXPECT_EQ(content::battle::parseSeedList("18446744073709551614-18446744073709551615"),
               (Seeds{18446744073709551614ull, 18446744073709551615ull}));
     EXPECT_EQ(content::battle::parseSeedList("1-1000")->size(), 1000u);
+    EXPECT_EQ(content::battle::parseSeedList("1-5,3,2-7,1"), (Seeds{1, 2, 3, 4, 5, 6, 7}));
     for (const char* bad : {"", ",", "1,", "-3", "3-", "5-2", "1-2-3", "a", "1 ,2", "1-1001", "1-600,601-1200",
                             "18446744073709551616", "0-18446744073709551615"})
         EXPECT_FALSE(content::battle::parseSeedList(bad).has_value()) << bad;
