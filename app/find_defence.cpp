@@ -11,10 +11,14 @@
 
 namespace {
 
-int findDefence(int argc, char** argv) {
+// The run's exit status; `linesAreTheResult` says whether its lines on
+// standard output are what it was run for (a check, the help) rather than
+// a search's progress, whose result is its plan file.
+int findDefence(int argc, char** argv, bool& linesAreTheResult) {
     const std::string program = "td_find_defence";
     std::vector<std::string> args(argv + 1, argv + argc);
     content::battle::SearchArgs parsed = content::battle::parseSearchArgs(args);
+    linesAreTheResult = parsed.help || !parsed.options.check.empty();
     if (parsed.help) {
         std::fputs(content::battle::searchUsage(program).c_str(), stdout);
         return 0;
@@ -45,10 +49,13 @@ int findDefence(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int status = findDefence(argc, argv);
-    // The lines of a check lost on the way (a full disk) are no check to trust.
+    bool linesAreTheResult = false;
+    const int status = findDefence(argc, argv, linesAreTheResult);
+    // The lines of a check lost on the way (a full disk) are no check to
+    // trust; a search's progress lost (its output piped to head) fails
+    // nothing.
     errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && linesAreTheResult) {
         std::fprintf(stderr, "td_find_defence: cannot write the output%s%s\n", errno ? ": " : "",
                      errno ? std::strerror(errno) : "");
         return status == 0 ? 1 : status;
