@@ -22,6 +22,7 @@ int playabilityReport(const content::battle::RunnerArgs& parsed, const std::stri
         parsed.defences.empty() ? std::string(TD_SOURCE_DIR) + "/content/battle/defences" : parsed.defences;
     content::battle::ReportPlan plan;
     plan.folder = folder;
+    plan.shownFolder = parsed.defences;
     plan.seeds = parsed.seeds.empty() ? std::vector<std::uint64_t>{parsed.options.seed} : parsed.seeds;
     plan.defenceOf = parsed.defenceFor;
     plan.jobs = parsed.jobs;

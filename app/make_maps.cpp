@@ -29,7 +29,10 @@
 // the descriptions make now (map 1's its table's), whether or not they have
 // been written out yet.
 
+#include <charconv>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +40,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "levels/LevelTables.h"
@@ -83,13 +87,16 @@ struct Output {
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
             out.close();
             if (!out) {
+                // Nothing half written stays in the source tree (a full disk).
                 std::fprintf(stderr, "could not write %s\n", temp.string().c_str());
+                fs::remove(temp, ec);
                 return false;
             }
         }
         fs::rename(temp, path, ec);
         if (ec) {
             std::fprintf(stderr, "could not replace %s: %s\n", path.string().c_str(), ec.message().c_str());
+            fs::remove(temp, ec);
             return false;
         }
         std::printf("  wrote %s\n", rel.c_str());
@@ -120,21 +127,29 @@ void printReport(const TableClass& cls, const mapauthoring::MadeMap& made) {
     std::printf("\n");
 }
 
-// Maps written as "9", "2,3,9" or "1-21"; empty when the text is not such a list.
+// Maps written as "9", "2,3,9" or "1-21"; empty when the text is not such a list
+// (a number too long for an int is no map, not the map it wraps round to).
 std::vector<int> mapList(const std::string& text) {
+    auto mapNumber = [](std::string_view s, int& v) {
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        return !s.empty() && ec == std::errc() && end == s.data() + s.size() && v >= 1 && v <= 21;
+    };
     std::vector<int> out;
     std::size_t at = 0;
     while (at <= text.size()) {
         const std::size_t comma = std::min(text.find(',', at), text.size());
-        const std::string part = text.substr(at, comma - at);
+        const std::string_view part = std::string_view(text).substr(at, comma - at);
+        const std::size_t dash = part.find('-');
         int a = 0, b = 0;
-        char tail = 0;
-        if (std::sscanf(part.c_str(), "%d-%d%c", &a, &b, &tail) == 2 || (std::sscanf(part.c_str(), "%d%c", &a, &tail) == 1 && (b = a, true))) {
-            if (a < 1 || b > 21 || a > b || part.find_first_not_of("0123456789-") != std::string::npos) return {};
-            for (int m = a; m <= b; ++m) out.push_back(m);
+        bool ok = false;
+        if (dash == std::string_view::npos) {
+            ok = mapNumber(part, a);
+            b = a;
         } else {
-            return {};
+            ok = mapNumber(part.substr(0, dash), a) && mapNumber(part.substr(dash + 1), b) && a <= b;
         }
+        if (!ok) return {};
+        for (int m = a; m <= b; ++m) out.push_back(m);
         at = comma + 1;
     }
     return out;
@@ -186,7 +201,7 @@ int printEconomy(const fs::path& root, const std::vector<int>& maps, const std::
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int makeMaps(int argc, char** argv) {
     Output out;
     out.root = TD_SOURCE_DIR;
     std::vector<int> only;
@@ -318,4 +333,16 @@ int main(int argc, char** argv) {
     }
     std::printf("%d files written\n", out.written);
     return failures ? 1 : 0;
+}
+
+int main(int argc, char** argv) {
+    const int status = makeMaps(argc, argv);
+    // A table or a report lost on the way (a full disk) is no run to trust.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: cannot write the output%s%s\n", argc > 0 ? argv[0] : "td_make_maps",
+                     errno ? ": " : "", errno ? std::strerror(errno) : "");
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }

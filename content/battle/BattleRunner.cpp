@@ -1,5 +1,6 @@
 #include "content/battle/BattleRunner.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -363,8 +364,10 @@ std::optional<std::vector<std::uint64_t>> parseSeedList(const std::string& text)
             return std::nullopt;
         }
         if (last - first >= kMostSeeds || out.size() + (last - first) >= kMostSeeds) return std::nullopt;
+        // A seed written twice ("1-5,3") is played once: twice would count
+        // its battle twice among the wins.
         for (std::uint64_t s = first;; ++s) {
-            out.push_back(s);
+            if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
             if (s == last) break;
         }
         at = comma + 1;

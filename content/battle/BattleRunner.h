@@ -134,8 +134,8 @@ struct RunnerArgs {
 };
 RunnerArgs parseRunnerArgs(const std::vector<std::string>& args);
 // Seeds written as a list of seeds and ranges, "1-5", "1,2,3" or "1-3,7",
-// in the order written; nothing when the text is not such a list, a range
-// runs backwards or the list would hold more than 1000 seeds.
+// in the order written, each once; nothing when the text is not such a
+// list, a range runs backwards or the list would hold more than 1000 seeds.
 std::optional<std::vector<std::uint64_t>> parseSeedList(const std::string& text);
 std::string runnerUsage(const std::string& program);
 

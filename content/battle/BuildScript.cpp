@@ -238,12 +238,15 @@ BuildScriptParse loadBuildScript(const std::string& path) {
         out.error = "cannot read the build script \"" + path + "\"" + why;
         return out;
     };
+    // A folder opens as well and reads as nothing (a battle without towers),
+    // a device may never end and a named pipe may never even open: only a
+    // plain file is a script, and nothing else is opened.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return cannotRead(": it is not a file");
     std::ifstream file(path, std::ios::binary);
     if (!file) return cannotRead("");
-    // A folder opens as well and reads as nothing (a battle without towers),
-    // a device may never end: only a plain file is a script.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return cannotRead(": it is not a file");
     std::ostringstream text;
     text << file.rdbuf();
     if (file.bad()) return cannotRead("");

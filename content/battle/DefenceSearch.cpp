@@ -53,22 +53,27 @@ double elapsed(std::chrono::steady_clock::time_point t0) {
 }
 
 // The file is written whole beside its place and then put there, so a
-// search stopped at any moment leaves the last best plan, never half of one.
+// search stopped at any moment leaves the last best plan, never half of one;
+// a write that fails (a full disk) leaves nothing of itself behind.
 bool writeFile(const std::string& path, const std::string& text, std::string& error) {
     const std::string part = path + ".part";
+    bool whole = false;
     {
         std::ofstream f(part, std::ios::binary | std::ios::trunc);
         f << text;
-        f.flush();
-        if (!f) {
-            error = "cannot write \"" + part + "\"";
-            return false;
-        }
+        f.close();
+        whole = static_cast<bool>(f);
     }
     std::error_code ec;
+    if (!whole) {
+        std::filesystem::remove(part, ec);
+        error = "cannot write \"" + part + "\"";
+        return false;
+    }
     std::filesystem::rename(part, path, ec);
     if (ec) {
         error = "cannot put the plan in \"" + path + "\": " + ec.message();
+        std::filesystem::remove(part, ec);
         return false;
     }
     return true;
@@ -158,6 +163,8 @@ SearchArgs parseSearchArgs(const std::vector<std::string>& args) {
     SearchArgs out;
     SearchOptions& o = out.options;
     bool seenBudget = false, seenMinutes = false;
+    // What only a search takes: a check given one would seem to heed it.
+    bool searchOnly = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -176,6 +183,8 @@ SearchArgs parseSearchArgs(const std::vector<std::string>& args) {
             return out;
         }
         const std::string& v = args[++i];
+        searchOnly = searchOnly || a == "--start" || a == "--out" || a == "--budget" || a == "--minutes" ||
+                     a == "--seed-of-search" || a == "--batch" || a == "--until-health";
         unsigned long long n = 0;
         auto bad = [&](const std::string& what) {
             out.error = a + " takes " + what + ", not \"" + v + "\"";
@@ -221,7 +230,7 @@ SearchArgs parseSearchArgs(const std::vector<std::string>& args) {
     if (o.map == 0) out.error = "--map is needed";
     else if (o.difficulty.empty()) out.error = "--difficulty is needed";
     else if (o.check.empty() && o.out.empty()) out.error = "--out is needed (or --check FILE)";
-    else if (!o.check.empty() && (!o.out.empty() || !o.start.empty() || seenBudget || seenMinutes))
+    else if (!o.check.empty() && searchOnly)
         out.error = "--check plays a script; it takes only --map, --difficulty, --seeds and --jobs";
     else if (!o.start.empty() && !o.out.empty()) {
         // The start is read as a plan, which may play differently from the
@@ -266,7 +275,12 @@ struct Search {
         std::snprintf(buf, sizeof buf, "# Found after %ld battles in %.0f s (improvement %d, restart %d), with:\n",
                       result.battles, elapsed(t0), result.improvements, result.restarts);
         h += buf;
-        h += "#   " + (o.commandLine.empty() ? std::string("td_find_defence") : o.commandLine) + "\n";
+        // One comment line, whatever the arguments hold: a line break in
+        // one (a file name) would make the rest of it a line of the script.
+        std::string command = o.commandLine.empty() ? std::string("td_find_defence") : o.commandLine;
+        for (char& ch : command)
+            if (ch == '\n' || ch == '\r') ch = ' ';
+        h += "#   " + command + "\n";
         h += "# Check it on every seed with:\n#   td_find_defence --check <this file> --map " + std::to_string(o.map) +
              " --difficulty " + o.difficulty + " --seeds " + seedsText(o.seeds) + "\n\n";
         return h;
@@ -500,8 +514,11 @@ SearchResult searchDefence(const SearchOptions& o, const std::function<void(cons
         }
     }
     result.seconds = elapsed(S.t0);
-    // The header's figures as the search ended.
-    S.keep(result.best, result.score);
+    // The header's figures as the search ended. The file must hold the
+    // plan the search ends on: one it could not take is a failed search,
+    // whatever the plan won.
+    if (!S.keep(result.best, result.score))
+        result.error = "the best plan could not be written to \"" + o.out + "\"";
     say(S.progress("done", result.score, round));
     return result;
 }

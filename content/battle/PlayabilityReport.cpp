@@ -275,13 +275,17 @@ std::string heading(const ReportPlan& plan) {
         command += " --seeds " + list;
     }
     if (!plan.defenceOf.empty()) command += " --defence-for " + plan.defenceOf;
+    // Defences from another folder are named as such: the report must not
+    // pass them off as the game's own.
+    const std::string folder = plan.shownFolder.empty() ? "content/battle/defences" : plan.shownFolder;
+    if (!plan.shownFolder.empty()) command += " --defences " + plan.shownFolder;
     std::string out = "# Playability\n\n";
     if (plan.defenceOf.empty())
         out += "Every map played headless on every difficulty with its reference defence\n"
-               "for that difficulty (`content/battle/defences/map<N>-<difficulty>.txt`),\n";
+               "for that difficulty (`" + folder + "/map<N>-<difficulty>.txt`),\n";
     else
         out += "Every map played headless on every difficulty with its reference defence\n"
-               "for " + plan.defenceOf + " (`content/battle/defences/map<N>-" + lowerCase(plan.defenceOf) + ".txt`),\n";
+               "for " + plan.defenceOf + " (`" + folder + "/map<N>-" + lowerCase(plan.defenceOf) + ".txt`),\n";
     out += (oneSeed ? "seed " + std::to_string(plan.seeds[0]) : "seeds " + seedsText(plan.seeds, " to ")) + ", by `" +
            command + "`\n";
     out += "(see the README). Health is what was left of 20 at the end; ";

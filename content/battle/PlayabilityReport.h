@@ -56,6 +56,9 @@ PlayabilityRow playReferenceDefence(const std::string& folder, int map, const st
 // `jobs` above 1 plays that many battles at once, each in a child process.
 struct ReportPlan {
     std::string folder;
+    // The folder as the report's heading names it (--defences DIR); empty:
+    // the game's own, content/battle/defences.
+    std::string shownFolder;
     std::vector<std::uint64_t> seeds{1};
     std::string defenceOf;
     int jobs = 1;

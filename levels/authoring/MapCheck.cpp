@@ -162,6 +162,11 @@ std::vector<std::string> stringFaults(const MapFacts& facts, int W, int r, int j
         if (!wellWritten(w)) f.push_back(where + ": item \"" + w + "\" is not a type with an optional (share)");
     if (parsed.items.size() < 1 || parsed.items.size() > 10 || words.size() != parsed.items.size())
         f.push_back(where + ": holds " + std::to_string(words.size()) + " items, not 1 to 10");
+    long long units = 0;
+    for (const auto& entry : run) units += std::max(entry[2], 1);
+    if (units > kMostUnitsInAString)
+        f.push_back(where + ": brings " + std::to_string(units) + " units, more than " +
+                    std::to_string(kMostUnitsInAString));
 
     for (std::size_t i = 0; i < parsed.items.size(); ++i) {
         const levelrecord::WaveItem& it = parsed.items[i];

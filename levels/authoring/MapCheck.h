@@ -60,11 +60,16 @@ inline constexpr int kAirSlots = 30;
 inline constexpr int kMinGunSites = 40;
 inline constexpr int kMinMortarSites = 12;
 inline constexpr double kMinRoadInReach = 0.9;
+// Most units one wave string may bring: several times any map's, far more
+// than the slot lists hold at once. A share written far too big (a typo)
+// is named here, not simulated unit by unit.
+inline constexpr int kMostUnitsInAString = 1000;
 
 // The rules wave string `string` (from 1) of road `road` keeps where it
 // stands, whatever the rest of the map: well written, 1 to 10 items of
-// types of its road, bosses with the share 0.01 (one unit each) and only in
-// the last waves. One line a fault; none when it keeps them.
+// types of its road, no more than kMostUnitsInAString units, bosses with
+// the share 0.01 (one unit each) and only in the last waves. One line a
+// fault; none when it keeps them.
 std::vector<std::string> waveStringFaults(const MapFacts& facts, int road, int string, const std::string& text);
 
 // Checks the map; `grid` is its buildable-ground grid (the grid checks are

@@ -70,6 +70,9 @@ bool readPoint(std::string_view s, DesignPoint& p) {
 }  // namespace
 
 std::optional<MapDescription> parseMapDescription(std::string_view text, std::string& error) {
+    // An editor may begin the file with a byte-order mark, unseen there.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     MapDescription d;
     bool sawMap = false;
     bool sawCrowd = false;

@@ -33,9 +33,10 @@
 //                              of blanks read as one. Not for a string the
 //                              design gives; it keeps every rule of a wave
 //                              string (types of its road, 1 to 10 items,
-//                              bosses only in the last waves with the share
-//                              0.01); a road's last string written so takes
-//                              the place of its finale
+//                              at most 1000 units, bosses only in the last
+//                              waves with the share 0.01); a road's last
+//                              string written so takes the place of its
+//                              finale
 //   heaviest 21                the made ground strings use no type heavier
 //                              than 21 (on the ladder 1 2 3 19 4 20 5 21 6 22
 //                              7 23 8 24 9 10), air ones none heavier than an

@@ -4,6 +4,7 @@
 // map allows.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -119,13 +120,18 @@ TEST(BuildScript, TheRunnerReadsItFromItsFileOrStopsBeforeTheBattle) {
     EXPECT_NE(malformed.error.find(bad.string()), std::string::npos) << malformed.error;
     std::filesystem::remove(bad);
     EXPECT_FALSE(parseRunnerArgs({"--build-script"}).error.empty());
-    // A folder opens and reads as nothing, a device may never end: neither
-    // is a script (an empty one would play the battle without towers).
-    for (const char* notAFile : {"/tmp", "/dev/zero"}) {
+    // A folder opens and reads as nothing, a device may never end, a named
+    // pipe with nothing writing to it never opens: none is a script (an
+    // empty one would play the battle without towers).
+    const std::filesystem::path pipe = std::filesystem::temp_directory_path() / "td-build-script-pipe";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& notAFile : {std::string("/tmp"), std::string("/dev/zero"), pipe.string()}) {
         const auto r = parseRunnerArgs({"--build-script", notAFile});
         EXPECT_FALSE(r.options.buildScript) << notAFile;
         EXPECT_NE(r.error.find("it is not a file"), std::string::npos) << notAFile << ": " << r.error;
     }
+    std::filesystem::remove(pipe);
     EXPECT_NE(content::battle::runnerUsage("td_battle_runner").find("--build-script"), std::string::npos);
 }
 

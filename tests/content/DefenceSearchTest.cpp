@@ -328,6 +328,11 @@ TEST(DefenceSearch, ReadsItsCommandLine) {
         {"--map", "1", "--difficulty", "Easy", "--out"},
         {"--map", "1", "--difficulty", "Easy", "--out", "x", "--fast"},
         {"--map", "1", "--difficulty", "Easy", "--out", "x", "--start", "x"},
+        // A check plays the script as written: the search's own options
+        // would seem heeded and are not.
+        {"--map", "1", "--difficulty", "Easy", "--check", "f", "--until-health", "5"},
+        {"--map", "1", "--difficulty", "Easy", "--check", "f", "--batch", "4"},
+        {"--map", "1", "--difficulty", "Easy", "--check", "f", "--seed-of-search", "3"},
     };
     for (const auto& args : bad) EXPECT_NE(parseSearchArgs(args).error, "") << args.back();
 }
@@ -346,6 +351,8 @@ TEST(DefenceSearch, ATinySearchKeepsOrBettersItsStart) {
     o.jobs = 2;
     o.batch = 2;
     o.budget = 5;
+    // A line break in an argument stays in the header's comment.
+    o.commandLine = "td_find_defence --out a\ntick 0 sell gun1";
     std::vector<std::string> said;
     const SearchResult r = searchDefence(o, [&](const std::string& l) { said.push_back(l); });
     ASSERT_EQ(r.error, "");
@@ -359,7 +366,34 @@ TEST(DefenceSearch, ATinySearchKeepsOrBettersItsStart) {
     text << f.rdbuf();
     EXPECT_EQ(text.str(), r.script);
     EXPECT_EQ(text.str().rfind("# Map 1, Easy: a defence found by td_find_defence.\n", 0), 0u);
+    EXPECT_EQ(text.str().find("\ntick 0 sell gun1"), std::string::npos) << text.str();
     EXPECT_EQ(playSeed(1, "Easy", 1, text.str()).stateHash, r.score.seeds[0].stateHash);
     ASSERT_FALSE(said.empty());
     EXPECT_NE(said.back().find("battles"), std::string::npos);
+}
+
+// The plan file holds the plan the search ends on: a search that could not
+// write it there fails, whatever the plan won.
+TEST(DefenceSearch, APlanItCouldNotWriteFailsTheSearch) {
+    const std::string start = scratch("start-unwritten.txt");
+    std::ofstream(start) << planScript(twoGuns());
+    const std::filesystem::path folder = scratch("unwritten");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    SearchOptions o;
+    o.map = 1;
+    o.difficulty = "Easy";
+    o.seeds = {1};
+    o.start = start;
+    o.out = (folder / "found.txt").string();
+    o.jobs = 0;
+    o.budget = 1;
+    // Once the first plan is written, its folder becomes a file.
+    const SearchResult r = searchDefence(o, [&](const std::string& line) {
+        if (line.find(" start: ") == std::string::npos) return;
+        std::filesystem::remove_all(folder);
+        std::ofstream(folder) << "no folder";
+    });
+    EXPECT_NE(r.error.find("could not be written"), std::string::npos) << r.error;
+    std::filesystem::remove(folder);
 }

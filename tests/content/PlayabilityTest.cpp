@@ -199,6 +199,14 @@ TEST(PlayabilityReport, ARowABattleOverItsSeeds) {
     EXPECT_NE(report.find("- Easy: 1 of 1 maps won on every seed, 3 of 3 battles won"), std::string::npos) << report;
     EXPECT_NE(report.find("- Hard: 0 of 1 maps won on every seed, 1 of 3 battles won"), std::string::npos) << report;
 
+    // Defences from another folder are named, not passed off as the game's.
+    plan.shownFolder = "/tmp/mine";
+    const std::string theirs = content::battle::formatPlayabilityReport(rows, plan);
+    EXPECT_NE(theirs.find("for Easy (`/tmp/mine/map<N>-easy.txt`)"), std::string::npos) << theirs;
+    EXPECT_NE(theirs.find("--defence-for Easy --defences /tmp/mine`"), std::string::npos) << theirs;
+    EXPECT_EQ(theirs.find("content/battle/defences"), std::string::npos) << theirs;
+    plan.shownFolder.clear();
+
     // A battle that could not be played makes its row an error.
     rows[1] = content::battle::PlayabilityRow{};
     rows[1].map = 3;
@@ -314,6 +322,7 @@ TEST(PlayabilityReport, SeedListsOfSeedsAndRanges) {
     EXPECT_EQ(content::battle::parseSeedList("18446744073709551614-18446744073709551615"),
               (Seeds{18446744073709551614ull, 18446744073709551615ull}));
     EXPECT_EQ(content::battle::parseSeedList("1-1000")->size(), 1000u);
+    EXPECT_EQ(content::battle::parseSeedList("1-5,3,2-7,1"), (Seeds{1, 2, 3, 4, 5, 6, 7}));
     for (const char* bad : {"", ",", "1,", "-3", "3-", "5-2", "1-2-3", "a", "1 ,2", "1-1001", "1-600,601-1200",
                             "18446744073709551616", "0-18446744073709551615"})
         EXPECT_FALSE(content::battle::parseSeedList(bad).has_value()) << bad;

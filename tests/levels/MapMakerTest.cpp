@@ -159,6 +159,10 @@ TEST(MapDescription, ReadsStatementsAndContinuationLines) {
     EXPECT_EQ(d->crowd, 150);
     // Without the statement a map's waves bring the usual number of units.
     EXPECT_EQ(mapauthoring::parseMapDescription("map 3\n", error)->crowd, 100);
+    // A byte-order mark an editor put first is no part of the first line.
+    const auto marked = mapauthoring::parseMapDescription("\xEF\xBB\xBF# map three\r\nmap 3\r\ncrowd 120", error);
+    ASSERT_TRUE(marked.has_value()) << error;
+    EXPECT_EQ(marked->crowd, 120);
 }
 
 // The map author's levers: strength from a wave on, piecewise; wave strings
@@ -399,6 +403,8 @@ TEST(MapMaker, RefusesALeverThatDoesNotFitItsMap) {
         {"wave 2 1 1,1,1,1,1,1,1,1,1,1,1", "holds 11 items, not 1 to 10"},
         {"wave 2 8 5(0,5)", "is not a type with an optional (share)"},
         {"wave 2 8 five", "not a unit type"},
+        {"wave 1 19 5(20)", "units, more than 1000"},
+        {"wave 1 19 2(99999999999999999999), 5", "units, more than 1000"},
         {"wave 1 20 10(0.6), 17(0.01)", at + "road 1's last wave string is written here: its bosses go in it, not in a finale"},
         {"strength 50 from wave 36", at + "the map has 35 waves, none numbered 36"},
     };
