@@ -376,8 +376,10 @@ std::string seedsTable(const std::vector<PlayabilityRow>& rows) {
                 notes += (notes.empty() ? "" : "; ") + ("seed " + std::to_string(r->seed) + ": ") + n;
         }
         const int n = static_cast<int>(seeds.size());
-        const std::string result =
-            error ? "error" : (won == n ? "won " : "lost ") + std::to_string(won) + "/" + std::to_string(n);
+        // The count is always of the seeds won, so a lost battle says so in
+        // words: "lost 1/3" would read as one seed of three lost.
+        const std::string share = std::to_string(won) + "/" + std::to_string(n);
+        const std::string result = error ? "error" : won == n ? "won " + share : "lost, " + share + " won";
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.1f s", seconds);
         out += "| " + std::to_string(first.map) + " | " + first.difficulty + " | " + result + " | " +

@@ -3,11 +3,13 @@
 // workers play against the battle runner's, and a tiny search on map 1.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,24 @@ const MapCandidates& mapOne() {
     return c;
 }
 
+// A folder of this run's own, so two test runs at once (two checkouts on
+// one machine) never write each other's plans.
+// It goes when the tests end.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "td-defence-search-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
+        path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
 std::string scratch(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / "td-defence-search-test";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    static const ScratchFolder dir;
+    return (dir.path / name).string();
 }
 
 // A plan that loses map 1 early: its battles are short.

@@ -193,7 +193,7 @@ TEST(PlayabilityReport, ARowABattleOverItsSeeds) {
         << report;
     EXPECT_NE(report.find("| 3 | Easy | won 3/3 | none | 20 18 7 | 25 25 25 of 25 | 1.5 s |  |"), std::string::npos)
         << report;
-    EXPECT_NE(report.find("| 3 | Hard | lost 1/3 | 5, 6 | 2 0 0 | 25 14 16 of 25 | 1.5 s | seed 6: 2 commands refused |"),
+    EXPECT_NE(report.find("| 3 | Hard | lost, 1/3 won | 5, 6 | 2 0 0 | 25 14 16 of 25 | 1.5 s | seed 6: 2 commands refused |"),
               std::string::npos)
         << report;
     EXPECT_NE(report.find("- Easy: 1 of 1 maps won on every seed, 3 of 3 battles won"), std::string::npos) << report;
