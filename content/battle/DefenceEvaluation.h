@@ -59,7 +59,7 @@ inline constexpr double kWinScore = 1000.0;
 // "won, health 17, 12793 ticks" / "lost at wave 13 of 15 (74% of its units killed)".
 std::string describeSeed(const SeedResult& r);
 
-// The result as a line of text and back (the workers' answer).
+// The result as text (a field a line) and back (the workers' answer).
 std::string encodeSeedResult(const SeedResult& r);
 std::optional<SeedResult> decodeSeedResult(const std::string& text);
 

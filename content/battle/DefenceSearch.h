@@ -6,7 +6,7 @@
 // It starts from a given defence or from a plan built greedily from the
 // best spots (DefenceCandidates.h, DefenceMoves.h), then climbs: each round
 // tries a batch of changed plans, every one played on the seeds (the seed
-// the best plan does worst on first, a plan dropped as soon as one seed
+// their parent plan does worst on first, a plan dropped as soon as one seed
 // shows it cannot be taken), and moves on to the best of them when it is
 // at least as good as the plan it came from (now and then a little worse,
 // to get off a ridge); after many rounds without a new best it starts
