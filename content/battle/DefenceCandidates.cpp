@@ -9,6 +9,7 @@
 
 #include "battle/LevelData.h"
 #include "battle/MapView.h"
+#include "battle/RoadSpline.h"
 #include "battle/Tower.h"
 #include "battle/TowerBuild.h"
 #include "battle/gameEngine.h"
@@ -24,8 +25,8 @@ namespace content::battle {
 
 namespace {
 
-constexpr float kMapWidth = 2048.0f;
-constexpr float kMapHeight = 1536.0f;
+constexpr float kMapWidth = static_cast<float>(levelrecord::kMapWidthPoints);
+constexpr float kMapHeight = static_cast<float>(levelrecord::kMapHeightPoints);
 // Lanes are sampled densely; every few points is close enough to score by.
 constexpr float kLaneSpacing = 8.0f;
 // Stretches of lane looked at together, so that a spot skips the far ones.

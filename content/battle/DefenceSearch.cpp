@@ -9,14 +9,15 @@
 #include <limits>
 #include <set>
 
+#include "battle/Tower.h"
 #include "content/battle/DefenceMoves.h"
 
 namespace content::battle {
 
 namespace {
 
-// A boost takes 3000 ticks to charge and runs 200.
-constexpr int kBoostCycleTicks = 3200;
+// A boost charges, then runs.
+constexpr int kBoostCycleTicks = Tower::BOOST_RECHARGE_TICKS + Tower::BOOST_TICKS;
 // Rounds without a new best before the search starts again elsewhere.
 constexpr int kStaleRounds = 30;
 constexpr long kDefaultBudget = 3000;
