@@ -56,7 +56,9 @@ struct SearchArgs {
 SearchArgs parseSearchArgs(const std::vector<std::string>& args);
 std::string searchUsage(const std::string& program);
 
-// "1-5", "1,2,7", "3" to seeds; empty on a malformed list.
+// "1-5", "1,2,7", "3" to seeds, as td_battle_runner reads --seeds
+// (parseSeedList) with blanks taken round each item; empty on a malformed
+// list.
 std::vector<std::uint64_t> parseSeeds(const std::string& text);
 // And back, as short as it goes and as --seeds takes it: "1-5", "1,3,7".
 std::string seedsText(const std::vector<std::uint64_t>& seeds);
