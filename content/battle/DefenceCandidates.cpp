@@ -9,6 +9,7 @@
 
 #include "battle/LevelData.h"
 #include "battle/MapView.h"
+#include "battle/RoadSpline.h"
 #include "battle/Tower.h"
 #include "battle/TowerBuild.h"
 #include "battle/gameEngine.h"
@@ -24,8 +25,8 @@ namespace content::battle {
 
 namespace {
 
-constexpr float kMapWidth = 2048.0f;
-constexpr float kMapHeight = 1536.0f;
+constexpr float kMapWidth = static_cast<float>(levelrecord::kMapWidthPoints);
+constexpr float kMapHeight = static_cast<float>(levelrecord::kMapHeightPoints);
 // Lanes are sampled densely; every few points is close enough to score by.
 constexpr float kLaneSpacing = 8.0f;
 // Stretches of lane looked at together, so that a spot skips the far ones.
@@ -102,6 +103,32 @@ float inReach(const std::vector<eng::Vec2>& lane, const std::vector<Stretch>& pa
     return length;
 }
 
+// The reach of a tower of `shape` at `point` over the roads of `m`, with
+// its score; `lengthIn(road, lane, inner, outer)` measures one lane.
+template <class LengthIn>
+Candidate scored(const MapCandidates& m, const TowerShape& shape, eng::Vec2 point, LengthIn lengthIn) {
+    Candidate c;
+    c.type = shape.type;
+    c.point = point;
+    for (std::size_t r = 0; r < m.lanes.size(); ++r) {
+        // Only the rocket launcher reaches the air road; a road no wave
+        // uses has no lanes.
+        if ((r == 0 && !shape.hitsAir) || m.lanes[r].empty()) continue;
+        RoadReach reach;
+        reach.road = static_cast<int>(r);
+        for (std::size_t k = 0; k < m.lanes[r].size(); ++k) {
+            reach.first += lengthIn(r, k, shape.reachInside, shape.reachFirst);
+            reach.last += lengthIn(r, k, shape.reachInside, shape.reachLast);
+        }
+        reach.first /= static_cast<float>(m.lanes[r].size());
+        reach.last /= static_cast<float>(m.lanes[r].size());
+        if (reach.last <= 0.0f) continue;
+        c.score += m.roadWeight[r] * 0.5f * (reach.first + reach.last);
+        c.reach.push_back(reach);
+    }
+    return c;
+}
+
 // The scene's player data lives in a folder of its own, as a battle run's.
 struct RunFolder {
     std::filesystem::path path;
@@ -141,27 +168,16 @@ const TowerShape* MapCandidates::shape(int type) const {
 }
 
 Candidate MapCandidates::score(int type, eng::Vec2 point) const {
-    Candidate c;
-    c.type = type;
-    c.point = point;
     const TowerShape* s = shape(type);
-    if (!s) return c;
-    for (std::size_t r = 0; r < lanes.size(); ++r) {
-        if (r == 0 && !s->hitsAir) continue;
-        if (lanes[r].empty()) continue;
-        RoadReach reach;
-        reach.road = static_cast<int>(r);
-        for (const auto& lane : lanes[r]) {
-            reach.first += laneLengthInReach(lane, point, s->reachInside, s->reachFirst);
-            reach.last += laneLengthInReach(lane, point, s->reachInside, s->reachLast);
-        }
-        reach.first /= static_cast<float>(lanes[r].size());
-        reach.last /= static_cast<float>(lanes[r].size());
-        if (reach.last <= 0.0f) continue;
-        c.score += roadWeight[r] * 0.5f * (reach.first + reach.last);
-        c.reach.push_back(reach);
+    if (!s) {
+        Candidate none;
+        none.type = type;
+        none.point = point;
+        return none;
     }
-    return c;
+    return scored(*this, *s, point, [&](std::size_t r, std::size_t k, float inner, float outer) {
+        return laneLengthInReach(lanes[r][k], point, inner, outer);
+    });
 }
 
 MapCandidates findCandidates(int map, const std::string& difficulty, const CandidateOptions& options) {
@@ -269,23 +285,10 @@ MapCandidates findCandidates(int map, const std::string& difficulty, const Candi
                 const eng::Vec2 pointer = camera->worldToScreenPoint(world).xy();
                 tower->centerFloat = p;
                 if (towerbuild::placementTest(*e, tower, pointer) != towerbuild::Verdict::Accepted) continue;
-                Candidate c;
-                c.type = type;
-                c.point = p;
-                for (std::size_t r = 0; r < out.lanes.size(); ++r) {
-                    if ((r == 0 && !shape.hitsAir) || out.roadWeight[r] <= 0.0f) continue;
-                    RoadReach reach;
-                    reach.road = static_cast<int>(r);
-                    for (std::size_t k = 0; k < out.lanes[r].size(); ++k) {
-                        reach.first += inReach(out.lanes[r][k], parts[r][k], p, shape.reachInside, shape.reachFirst);
-                        reach.last += inReach(out.lanes[r][k], parts[r][k], p, shape.reachInside, shape.reachLast);
-                    }
-                    reach.first /= static_cast<float>(out.lanes[r].size());
-                    reach.last /= static_cast<float>(out.lanes[r].size());
-                    if (reach.last <= 0.0f) continue;
-                    c.score += out.roadWeight[r] * 0.5f * (reach.first + reach.last);
-                    c.reach.push_back(reach);
-                }
+                // As MapCandidates::score, the far stretches of each lane skipped.
+                Candidate c = scored(out, shape, p, [&](std::size_t r, std::size_t k, float inner, float outer) {
+                    return inReach(out.lanes[r][k], parts[r][k], p, inner, outer);
+                });
                 if (c.score > 0.0f) passed.push_back(std::move(c));
             }
         }

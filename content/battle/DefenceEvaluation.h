@@ -4,12 +4,12 @@
 // search scores it by; and worker processes that play many such battles at
 // once.
 //
-// Each battle runs in a fresh headless runtime, but a process that plays
-// one battle after another keeps whatever the game holds across battles,
-// and a battle that crashes would take the search with it: so the battles
-// are played in forked worker processes, each reading a script and a seed
-// from a pipe and writing the result back. A worker that dies is replaced
-// and its battle counts as failed.
+// Each battle runs in a fresh headless runtime. A battle that crashes
+// would take the search with it: so the battles are played in forked
+// worker processes, each reading a script and a seed from a pipe and
+// writing the result back, one battle after another (what the game keeps
+// across battles stays in the worker). A worker that dies is replaced and
+// its battle counts as failed.
 
 #include <sys/types.h>
 
@@ -59,7 +59,7 @@ inline constexpr double kWinScore = 1000.0;
 // "won, health 17, 12793 ticks" / "lost at wave 13 of 15 (74% of its units killed)".
 std::string describeSeed(const SeedResult& r);
 
-// The result as a line of text and back (the workers' answer).
+// The result as text (a field a line) and back (the workers' answer).
 std::string encodeSeedResult(const SeedResult& r);
 std::optional<SeedResult> decodeSeedResult(const std::string& text);
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "battle/Tower.h"
+
 namespace content::battle {
 
 namespace {
 
 constexpr int kGreedyTowers = 14;
-constexpr int kStages = 4;
+constexpr int kStages = Tower::MAX_UPGRADE_STAGE;
 // The first plan's order of types: cheap guns first, a rocket launcher
 // early (the only tower that reaches aircraft), the dear ones later.
 constexpr int kTypeOrder[] = {101, 101, 102, 101, 104, 102, 106, 101, 103, 102, 104, 105, 101, 106};

@@ -9,14 +9,16 @@
 #include <limits>
 #include <set>
 
+#include "battle/Tower.h"
+#include "content/battle/BattleRunner.h"
 #include "content/battle/DefenceMoves.h"
 
 namespace content::battle {
 
 namespace {
 
-// A boost takes 3000 ticks to charge and runs 200.
-constexpr int kBoostCycleTicks = 3200;
+// A boost charges, then runs.
+constexpr int kBoostCycleTicks = Tower::BOOST_RECHARGE_TICKS + Tower::BOOST_TICKS;
 // Rounds without a new best before the search starts again elsewhere.
 constexpr int kStaleRounds = 30;
 constexpr long kDefaultBudget = 3000;
@@ -85,30 +87,18 @@ bool writeFile(const std::string& path, const std::string& text, std::string& er
 // Command line.
 
 std::vector<std::uint64_t> parseSeeds(const std::string& text) {
-    std::vector<std::uint64_t> out;
-    std::size_t at = 0;
-    while (at <= text.size()) {
+    // td_battle_runner's seed lists (parseSeedList), blanks taken round
+    // each item.
+    std::string items;
+    for (std::size_t at = 0; at <= text.size();) {
         const std::size_t comma = std::min(text.find(',', at), text.size());
-        std::string part = text.substr(at, comma - at);
-        part.erase(0, part.find_first_not_of(' '));
-        part.erase(part.find_last_not_of(' ') + 1);
-        const std::size_t dash = part.find('-');
-        unsigned long long a = 0, b = 0;
-        if (dash == std::string::npos) {
-            if (!wholeNumber(part, ~0ULL, a)) return {};
-            b = a;
-        } else if (!wholeNumber(part.substr(0, dash), ~0ULL, a) || !wholeNumber(part.substr(dash + 1), ~0ULL, b) ||
-                   b < a || b - a >= 1000) {
-            return {};
-        }
-        for (unsigned long long s = a;; ++s) {
-            if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
-            if (s == b) break;
-        }
-        if (out.size() > 1000) return {};
+        std::string item = text.substr(at, comma - at);
+        item.erase(0, item.find_first_not_of(' '));
+        item.erase(item.find_last_not_of(' ') + 1);
+        items += (at == 0 ? "" : ",") + item;
         at = comma + 1;
     }
-    return out;
+    return parseSeedList(items).value_or(std::vector<std::uint64_t>{});
 }
 
 std::string seedsText(const std::vector<std::uint64_t>& seeds) {

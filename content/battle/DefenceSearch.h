@@ -6,7 +6,7 @@
 // It starts from a given defence or from a plan built greedily from the
 // best spots (DefenceCandidates.h, DefenceMoves.h), then climbs: each round
 // tries a batch of changed plans, every one played on the seeds (the seed
-// the best plan does worst on first, a plan dropped as soon as one seed
+// their parent plan does worst on first, a plan dropped as soon as one seed
 // shows it cannot be taken), and moves on to the best of them when it is
 // at least as good as the plan it came from (now and then a little worse,
 // to get off a ridge); after many rounds without a new best it starts
@@ -56,7 +56,9 @@ struct SearchArgs {
 SearchArgs parseSearchArgs(const std::vector<std::string>& args);
 std::string searchUsage(const std::string& program);
 
-// "1-5", "1,2,7", "3" to seeds; empty on a malformed list.
+// "1-5", "1,2,7", "3" to seeds, as td_battle_runner reads --seeds
+// (parseSeedList) with blanks taken round each item; empty on a malformed
+// list.
 std::vector<std::uint64_t> parseSeeds(const std::string& text);
 // And back, as short as it goes and as --seeds takes it: "1-5", "1,3,7".
 std::string seedsText(const std::vector<std::uint64_t>& seeds);

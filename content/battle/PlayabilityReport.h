@@ -73,14 +73,14 @@ std::vector<PlayabilityRow> playEveryMap(const ReportPlan& plan,
 // The report as Markdown: a heading, how it was made, the table, and how
 // many battles each difficulty won. With one seed, one row a battle; with
 // more, one row a map and difficulty, its result the wins out of the seeds
-// ("won 5/5", "lost 3/5"), the seeds lost, and each seed's health left and
-// wave reached.
+// ("won 5/5", "lost, 3/5 won"), the seeds lost, and each seed's health
+// left and wave reached.
 std::string formatPlayabilityReport(const std::vector<PlayabilityRow>& rows, const ReportPlan& plan);
 
 // "won" / "lost" / "unfinished" / "error".
 std::string outcomeWord(const PlayabilityRow& row);
 
-// A row as one line of text and back, for rows played in a child process.
+// A row as text (a field a line) and back, for rows played in a child process.
 std::string encodeRow(const PlayabilityRow& row);
 bool decodeRow(const std::string& text, PlayabilityRow& row);
 

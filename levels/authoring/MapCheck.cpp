@@ -203,13 +203,7 @@ void checkWaves(const MapView& v, std::vector<std::string>& f, std::vector<THE_W
         if (n < 1 || n < active) f.push_back(roadName(r) + " has fewer wave strings than active waves");
         if (r != 0 && n != active) f.push_back(roadName(r) + " carries wave strings that never spawn");
 
-        THE_WAVES road;
-        road.DIFFICULTY_COUNT_COEFFICIENT = rf.C;
-        road.DIFFICULTY_COUNT_COEFFICIENT_POW = rf.P;
-        road.DIFFICULTY_INTERVAL_COEFFICIENT_POW = rf.IP;
-        road.START_COUNT = rf.START_COUNT;
-        road.START_INTERVAL = rf.START_INTERVAL;
-        road.WAVES = strings;
+        THE_WAVES road = roadWaves(rf, strings);
         const levelrecord::RoadExpansion e = levelrecord::expandRoad(road, units);
         for (const std::string& err : e.errors) f.push_back(roadName(r) + ": " + err);
         road.UnitType = e.types;

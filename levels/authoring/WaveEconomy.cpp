@@ -6,6 +6,7 @@
 #include "battle/UnitEnemyTable.h"
 #include "battle/WaveExpansion.h"
 #include "levels/authoring/SpawnSimulation.h"
+#include "levels/authoring/WaveWriter.h"
 
 namespace mapauthoring {
 
@@ -29,14 +30,7 @@ MapEconomy economyOf(const MapFacts& facts, const std::array<std::vector<std::st
     const levelrecord::UnitFactors factors = levelrecord::unitFactorsOf(table);
     for (std::size_t r = 0; r < facts.roads.size() && r < waves.size(); ++r) {
         const RoadFacts& rf = facts.roads[r];
-        levelrecord::THE_WAVES road;
-        road.DIFFICULTY_COUNT_COEFFICIENT = rf.C;
-        road.DIFFICULTY_COUNT_COEFFICIENT_POW = rf.P;
-        road.DIFFICULTY_INTERVAL_COEFFICIENT_POW = rf.IP;
-        road.START_COUNT = rf.START_COUNT;
-        road.START_INTERVAL = rf.START_INTERVAL;
-        road.WAVES = waves[r];
-        const levelrecord::RoadExpansion e = levelrecord::expandRoad(road, factors);
+        const levelrecord::RoadExpansion e = levelrecord::expandRoad(roadWaves(rf, waves[r]), factors);
         if (!e.errors.empty() && out.error.empty()) out.error = "road " + std::to_string(r) + ": " + e.errors.front();
 
         // The road's j-th run of the spawn lists comes in its j-th active wave.

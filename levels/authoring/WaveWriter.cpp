@@ -22,23 +22,24 @@ bool isBoss(int type) { return type >= 16 && type <= 18; }
 
 using Entry = SpawnEntry;
 
-THE_WAVES roadOf(const RoadFacts& f) {
+}  // namespace
+
+THE_WAVES roadWaves(const RoadFacts& f, std::vector<std::string> waves) {
     THE_WAVES w;
     w.DIFFICULTY_COUNT_COEFFICIENT = f.C;
     w.DIFFICULTY_COUNT_COEFFICIENT_POW = f.P;
     w.DIFFICULTY_INTERVAL_COEFFICIENT_POW = f.IP;
     w.START_COUNT = f.START_COUNT;
     w.START_INTERVAL = f.START_INTERVAL;
+    w.WAVES = std::move(waves);
     return w;
 }
-
-}  // namespace
 
 // A road's first string expands with the road's start count and start
 // interval as its base count and interval, so a one-string road holding
 // string j's base values expands it exactly as the whole road would.
 std::vector<SpawnEntry> expandString(const RoadFacts& f, int j, const std::string& text) {
-    const THE_WAVES whole = roadOf(f);
+    const THE_WAVES whole = roadWaves(f);
     THE_WAVES road = whole;
     road.START_COUNT = static_cast<int>(levelrecord::baseCount(whole, j));
     road.START_INTERVAL = static_cast<int>(levelrecord::baseInterval(whole, j));
@@ -205,7 +206,7 @@ WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description
     for (std::size_t r = 0; r < facts.roads.size() && r < out.waves.size(); ++r) {
         const RoadFacts& road = facts.roads[r];
         const bool air = r == 0;
-        const THE_WAVES waves = roadOf(road);
+        const THE_WAVES waves = roadWaves(road);
         const int unitCap = air ? budget.airUnits : budget.groundUnits;
 
         std::vector<std::string>& strings = out.waves[r];

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/LevelRecordTypes.h"
 #include "levels/MapFacts.h"
 #include "levels/authoring/MapDescription.h"
 
@@ -30,6 +31,10 @@ struct WrittenWaves {
 // its caps ("heaviest"); the strings it writes by hand ("wave") and those
 // the design gives stand as written.
 WrittenWaves writeWaves(const MapFacts& facts, const MapDescription& description, const WaveBudget& budget);
+
+// Road `road`'s wave table with the wave strings `waves`, as the level
+// table gives it to the game's expansion.
+levelrecord::THE_WAVES roadWaves(const RoadFacts& road, std::vector<std::string> waves = {});
 
 // One spawn-list entry: a unit type, the ticks between its spawns and how
 // many it spawns.

@@ -532,7 +532,8 @@ TEST_F(SavedBattleTest, TheEdgesOfWhatTheGameWritesComeBack) {
 // boost, the upgrade and the next boost exactly as one never saved.
 TEST_F(SavedBattleTest, ANitrogenTowerBoostedWhenSavedFreezesAsBeforeAfterTheBoostAndRefusesAFreezingNotItsOwn) {
     gameEngine& e = battleInItsFirstWave();
-    // As the record in the reproducer: stage 1, the boost's last tick.
+    // As the fuzz corpus's tower_nitrogen_iceflame_save_then_upgrade: stage 1,
+    // the boost's last tick.
     const std::string hostile =
         "29|1|620|940|19.375|29.375|-4|103|60|0|60|False|False|0|0|0|155|0|0||1|3000|3000|200|0|True|0|1073741824|0";
     EXPECT_EQ(e.CreateTowerFromString(hostile), nullptr);
