@@ -195,7 +195,7 @@ std::string runnerUsage(const std::string& program) {
            "                   as 1-5, 1,2,3 or 1-3,7 (at most 1000 seeds); the\n"
            "                   table then has a row a map and difficulty: won or\n"
            "                   lost with the wins out of the seeds (\"won 5/5\",\n"
-           "                   \"lost 3/5\"), the seeds lost, and each seed's health\n"
+           "                   \"lost, 3/5 won\"), the seeds lost, and each seed's health\n"
            "                   left and wave reached\n"
            "  --defence-for D  with --report: play every difficulty with the defences\n"
            "                   written for D (Easy, Medium or Hard), DIR/map<N>-d.txt;\n"
