@@ -1,10 +1,12 @@
 # td_module(NAME DIR [DEPS ...] [EXCLUDE subfolder ...])
-# One static library per folder of the game, from every .cpp in that folder
-# and its subfolders (less the EXCLUDE ones, which build as libraries of
-# their own). DEPS name the folders this one includes; they never
-# form a cycle (platform at the bottom, then the player data and the battle,
-# the map content, the HUD and the scenes, and content and the executables
-# on top).
+# One library per folder of the game, from every .cpp in that folder and its
+# subfolders (less the EXCLUDE ones, which build as libraries of their own).
+# Static by default; the test build makes them shared (BUILD_SHARED_LIBS):
+# under the sanitizers each of its forty-odd executables would otherwise
+# carry a 100 MB copy of the game, 4 GB of disk in all. DEPS name the
+# folders this one includes; they never form a cycle (platform at the
+# bottom, then the player data and the battle, the map content, the HUD and
+# the scenes, and content and the executables on top).
 function(td_module name)
   cmake_parse_arguments(M "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -14,7 +16,7 @@ function(td_module name)
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(M_DEPS)
     target_link_libraries(${name} PUBLIC ${M_DEPS})
