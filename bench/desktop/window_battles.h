@@ -15,14 +15,19 @@
 
 namespace bench {
 
-inline eng::desktop::DesktopBackend* installWindow(eng::Runtime& rt, const std::filesystem::path& dir, bool hidden) {
+// The window every benchmark opens: silent, its data in DIR, seed 3.
+inline eng::desktop::DesktopOptions windowOptions(const std::filesystem::path& dir, bool hidden) {
     eng::desktop::DesktopOptions o;
     o.window.hidden = hidden;
     o.sound = false;
     o.dataDir = dir;
     o.seed = 3;
+    return o;
+}
+
+inline eng::desktop::DesktopBackend* installWindow(eng::Runtime& rt, const std::filesystem::path& dir, bool hidden) {
     std::string error;
-    eng::desktop::DesktopBackend* desktop = eng::desktop::DesktopBackend::install(rt, o, error);
+    eng::desktop::DesktopBackend* desktop = eng::desktop::DesktopBackend::install(rt, windowOptions(dir, hidden), error);
     if (!desktop) {
         std::fprintf(stderr, "window benchmark: %s\n", error.c_str());
         std::exit(1);

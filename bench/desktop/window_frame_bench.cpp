@@ -49,17 +49,7 @@ struct Battle {
     Battle() {
         ::setenv("SDL_VIDEODRIVER", "dummy", 0);
         ::setenv("SDL_RENDER_DRIVER", "software", 0);
-        eng::desktop::DesktopOptions o;
-        o.window.hidden = true;
-        o.sound = false;
-        o.dataDir = std::filesystem::temp_directory_path() / "td_window_frame_bench";
-        o.seed = 3;
-        std::string error;
-        desktop = eng::desktop::DesktopBackend::install(rt, o, error);
-        if (!desktop) {
-            std::fprintf(stderr, "window_frame_bench: %s\n", error.c_str());
-            std::exit(1);
-        }
+        desktop = bench::installWindow(rt, std::filesystem::temp_directory_path() / "td_window_frame_bench", true);
         build();
         for (int i = 0; i < 3; ++i) desktop->frame(16667);  // pictures and labels made
     }
@@ -227,13 +217,9 @@ void BM_WindowBattleSceneReady(benchmark::State& state) {
         state.PauseTiming();
         rt.reset();
         rt = std::make_unique<eng::Runtime>();
-        eng::desktop::DesktopOptions o;
-        o.window.hidden = true;
-        o.sound = false;
-        o.dataDir = dir;
-        o.seed = 3;
         std::string error;
-        eng::desktop::DesktopBackend* desktop = eng::desktop::DesktopBackend::install(*rt, o, error);
+        eng::desktop::DesktopBackend* desktop =
+            eng::desktop::DesktopBackend::install(*rt, bench::windowOptions(dir, true), error);
         if (!desktop) {
             state.SkipWithError(error.c_str());
             break;

@@ -32,6 +32,15 @@ protected:
         ASSERT_TRUE(runUntilScene("LevelScene", 300));
         step(60);
     }
+    // The first battle entered and its settings panel (with the reward rows)
+    // opened; its engine, for the money and health the rows pay.
+    gameEngine& settingsPanelOfTheFirstBattle() {
+        enterFirstBattle();
+        gameEngine& engine = *rt_.findByTag("Engine")->getComponent<gameEngine>();
+        click(screenPoint(node("Button_Options")));
+        step(10);
+        return engine;
+    }
     // Frames until `done` holds, at most `frames`.
     bool stepUntil(const std::function<bool()>& done, int frames) {
         for (int i = 0; i < frames && !done(); ++i) step();
@@ -134,18 +143,16 @@ TEST_F(ServiceScreensInTheGame, LongNamesOfWideLettersStayInsideTheirPlacesAsThe
             EXPECT_LE(left + w, panel.x + panel.width) << t->text;
             // A name ends before the next column's lock begins.
             const auto next = std::upper_bound(columns.begin(), columns.end(), x + 1.0f);
-            if (t->anchor == eng::TextAnchor::MiddleLeft && next != columns.end())
+            if (t->anchor == eng::TextAnchor::MiddleLeft && next != columns.end()) {
                 EXPECT_LE(left + w, *next - 30.0f) << t->text;
+            }
         }
         screens().close();
     }
 }
 
 TEST_F(ServiceScreensInTheGame, ARewardedCardPaysOnceThroughTheRewardPathWatchedOrSkipped) {
-    enterFirstBattle();
-    gameEngine& engine = *rt_.findByTag("Engine")->getComponent<gameEngine>();
-    click(screenPoint(node("Button_Options")));
-    step(10);
+    gameEngine& engine = settingsPanelOfTheFirstBattle();
     ASSERT_TRUE(node("ButtonGetMoney").activeInHierarchy()) << "a card counts as an advert ready to show";
 
     // Watched to its end: +100 $, once.
@@ -179,10 +186,7 @@ TEST_F(ServiceScreensInTheGame, ARewardedCardPaysOnceThroughTheRewardPathWatched
 }
 
 TEST_F(ServiceScreensInTheGame, AQuickSecondPressOnARewardLandsOnTheCardAndTheRewardIsPaidOnce) {
-    enterFirstBattle();
-    gameEngine& engine = *rt_.findByTag("Engine")->getComponent<gameEngine>();
-    click(screenPoint(node("Button_Options")));
-    step(10);
+    gameEngine& engine = settingsPanelOfTheFirstBattle();
     const int money = engine.MoneyCount;
     // A double click: the second press goes down in the very next frame.
     click(screenPoint(node("ButtonGetMoney")));
@@ -195,10 +199,7 @@ TEST_F(ServiceScreensInTheGame, AQuickSecondPressOnARewardLandsOnTheCardAndTheRe
 }
 
 TEST_F(ServiceScreensInTheGame, AMinimisedWindowHoldsTheCardsCountdown) {
-    enterFirstBattle();
-    gameEngine& engine = *rt_.findByTag("Engine")->getComponent<gameEngine>();
-    click(screenPoint(node("Button_Options")));
-    step(10);
+    gameEngine& engine = settingsPanelOfTheFirstBattle();
     const int money = engine.MoneyCount;
     click(screenPoint(node("ButtonGetMoney")));
     ASSERT_TRUE(stepUntil([&] { return screens().open() == Kind::Advert; }, 5));

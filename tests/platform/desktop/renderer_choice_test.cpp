@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,15 @@ TEST(RendererChoice, TheEnvironmentWinsThenARealDeviceIsAcceleratedElseSoftware)
     }
 }
 
+// A hidden, silent window with its data in DIR.
+DesktopOptions hiddenWindowIn(const std::filesystem::path& dir) {
+    DesktopOptions o;
+    o.window.hidden = true;
+    o.sound = false;
+    o.dataDir = dir;
+    return o;
+}
+
 // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION cleared for one test,
 // and put back as they were.
 class WithoutRenderDriver : public ::testing::Test {
@@ -116,12 +126,8 @@ TEST_F(WithoutRenderDriver, OnADisplayWithoutOpenGlTheWindowDrawsInSoftwareAndTh
 
     td_test::TempDir dir;
     eng::Runtime rt;
-    DesktopOptions o;
-    o.window.hidden = true;
-    o.sound = false;
-    o.dataDir = dir.path();
     std::string error;
-    DesktopBackend* desktop = DesktopBackend::install(rt, o, error);
+    DesktopBackend* desktop = DesktopBackend::install(rt, hiddenWindowIn(dir.path()), error);
     ASSERT_NE(desktop, nullptr) << error;
     EXPECT_EQ(desktop->window().rendererName(), "software");
     EXPECT_TRUE(rt.log().contains("window open: renderer software (no OpenGL here: SDL's software renderer, "
@@ -136,12 +142,8 @@ TEST_F(WithoutRenderDriver, TheEnvironmentsFramebufferAccelerationIsNamedInTheLo
     ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
     td_test::TempDir dir;
     eng::Runtime rt;
-    DesktopOptions o;
-    o.window.hidden = true;
-    o.sound = false;
-    o.dataDir = dir.path();
     std::string error;
-    ASSERT_NE(DesktopBackend::install(rt, o, error), nullptr) << error;
+    ASSERT_NE(DesktopBackend::install(rt, hiddenWindowIn(dir.path()), error), nullptr) << error;
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "1");
     EXPECT_TRUE(rt.log().contains("window open: renderer software (no OpenGL here: SDL's software renderer, "
                                   "framebuffer acceleration as SDL_FRAMEBUFFER_ACCELERATION=1 in the environment says)"))
@@ -168,12 +170,8 @@ TEST_F(WithoutRenderDriver, AnEnvironmentDriverSdlDoesNotHaveIsNoChoice) {
         ::setenv("SDL_RENDER_DRIVER", c.environmentDriver, 1);
         td_test::TempDir dir;
         eng::Runtime rt;
-        DesktopOptions o;
-        o.window.hidden = true;
-        o.sound = false;
-        o.dataDir = dir.path();
         std::string error;
-        ASSERT_NE(DesktopBackend::install(rt, o, error), nullptr) << error;
+        ASSERT_NE(DesktopBackend::install(rt, hiddenWindowIn(dir.path()), error), nullptr) << error;
         EXPECT_TRUE(rt.log().contains(c.logHas)) << rt.log().entries().front().text;
     }
 }
@@ -186,12 +184,8 @@ TEST_F(WithoutRenderDriver, TheEnvironmentsDriverIsAskedForAndNamedInTheLog) {
 
     td_test::TempDir dir;
     eng::Runtime rt;
-    DesktopOptions o;
-    o.window.hidden = true;
-    o.sound = false;
-    o.dataDir = dir.path();
     std::string error;
-    ASSERT_NE(DesktopBackend::install(rt, o, error), nullptr) << error;
+    ASSERT_NE(DesktopBackend::install(rt, hiddenWindowIn(dir.path()), error), nullptr) << error;
     EXPECT_TRUE(rt.log().contains("window open: renderer software (SDL_RENDER_DRIVER=software in the environment)"));
 }
 
